@@ -1,0 +1,6 @@
+#pragma once
+
+#include "shell/layout.h"
+
+// The main window as laid out.
+const layout::Window& form1Layout();

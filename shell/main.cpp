@@ -1,0 +1,9 @@
+#include "shell/form1.h"
+#include "shell/qt/qt_platform.h"
+
+int main(int argc, char** argv) {
+    qtbackend::QtPlatform platform(argc, argv);
+    Form1 form(platform);
+    form.Show();
+    return platform.run();
+}

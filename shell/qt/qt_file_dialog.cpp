@@ -1,0 +1,61 @@
+#include "shell/qt/qt_file_dialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "shell/qt/qt_controls.h"
+
+namespace qtbackend {
+
+QStringList toNameFilters(std::string_view filter) {
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+#ifndef Q_OS_WIN
+        // "*.*" means every file; elsewhere than Windows it would miss names without a dot.
+        patterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")),
+                                  QStringLiteral("*"));
+#endif
+        // The details in the last brackets are for Qt's matching; the dialog hides them.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters;
+}
+
+QtOpenFileDialog::~QtOpenFileDialog() {
+    delete dialog_;
+}
+
+void QtOpenFileDialog::setFilter(std::string_view filter) {
+    filters_ = toNameFilters(filter);
+}
+
+bool QtOpenFileDialog::showOpen() {
+    if (!dialog_) {
+        dialog_ = new QFileDialog(owner_);
+        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        // A typed name of a file that does not exist is taken as it is.
+        dialog_->setFileMode(QFileDialog::AnyFile);
+        dialog_->setOption(QFileDialog::HideNameFilterDetails);
+        dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    dialog_->setNameFilters(filters_);
+    if (filterIndex_ >= 1 && filterIndex_ <= filters_.size()) {
+        dialog_->selectNameFilter(filters_[filterIndex_ - 1]);
+    }
+    fileName_.clear();
+    fileTitle_.clear();
+    if (dialog_->exec() != QDialog::Accepted || dialog_->selectedFiles().isEmpty()) {
+        return !cancelError_;
+    }
+    const QString path = dialog_->selectedFiles().constFirst();
+    fileName_ = QFile::encodeName(path).toStdString();
+    fileTitle_ = QFileInfo(path).fileName().toStdString();
+    return true;
+}
+
+}  // namespace qtbackend

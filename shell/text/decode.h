@@ -1,0 +1,36 @@
+// Turning the bytes of a text file into UTF-8. Every invalid sequence becomes U+FFFD.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+enum class Encoding { SystemCodePage, Utf8, Utf16LE, Utf16BE };
+
+struct ByteOrderMark {
+    Encoding encoding;
+    std::size_t length;  // bytes to skip
+};
+
+// What the file's first bytes say about it; SystemCodePage when they are no byte-order mark.
+ByteOrderMark detectByteOrderMark(std::string_view head);
+
+bool isValidUtf8(std::string_view bytes);
+
+// Appends bytes to out as UTF-8, each invalid or truncated sequence as U+FFFD.
+void appendSanitizedUtf8(std::string_view bytes, std::string& out);
+
+// Appends the UTF-8 form of UTF-16 bytes to out and returns how many bytes it used. Without
+// `final`, a trailing odd byte or lone lead surrogate is left for the next call; with it, they
+// become U+FFFD.
+std::size_t appendUtf16(std::string_view bytes, bool bigEndian, bool final, std::string& out);
+
+void appendCodePoint(char32_t codePoint, std::string& out);
+
+// Appends one line in the system's code page as UTF-8. Where that code page is UTF-8, a line
+// that is not valid UTF-8 is read as Windows-31J, the Japanese code page.
+void appendSystemCodePage(std::string_view line, std::string& out);
+
+}  // namespace text

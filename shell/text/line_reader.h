@@ -1,0 +1,44 @@
+// Sequential text input: lines of a byte stream, decoded to UTF-8. CR LF, LF and a lone CR each
+// end a line and never reach the text; a last line without a terminator is still a line.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "shell/text/decode.h"
+#include "shell/toolkit.h"
+
+namespace text {
+
+// Where the bytes come from: a file, or a test's script.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Bytes read into buffer; 0 at the end; -1 when the read failed.
+    virtual long read(char* buffer, std::size_t size) = 0;
+};
+
+class LineReader final : public toolkit::TextInput {
+public:
+    explicit LineReader(std::unique_ptr<ByteSource> source);
+
+    bool atEnd() const override;
+    bool readLine(std::string& line) override;
+
+private:
+    bool fill();
+    void takeLine(std::size_t end, std::string& line);
+
+    std::unique_ptr<ByteSource> source_;
+    Encoding encoding_ = Encoding::SystemCodePage;
+    bool encodingKnown_ = false;
+    std::string raw_;          // bytes read but not yet decoded (UTF-16 only)
+    std::string buffer_;       // UTF-8 for UTF-16 input, else the file's own bytes
+    std::size_t pos_ = 0;      // start of the next line in buffer_
+    std::size_t scanned_ = 0;  // buffer_ holds no line end between pos_ and here
+    bool sourceDone_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace text

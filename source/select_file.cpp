@@ -1,0 +1,64 @@
+#include <limits>
+
+#include "shell/form1.h"
+
+namespace {
+
+constexpr const char* kTextFileFilter =
+    "テキスト ファイル (*.txt;*.doc)|*.txt;*.doc|"
+    "ＬＯＧ　ファイル (*.log)|*.log|"
+    "すべてのファイル (*.*)|*.*|";
+
+}  // namespace
+
+void Form1::Command4Sel_Click() {
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    CommonDialog1->setCancelError(true);
+    if (!ReadChosenFile()) {
+        // Cancel or a failed file: an earlier run goes on where it stopped; nothing else runs.
+        const bool resume = !State.TickerText.empty();
+        Timer1->setEnabled(resume);
+        Timer2->setEnabled(resume);
+        return;
+    }
+    if (State.TickerLen == 0) {
+        return;
+    }
+    Timer1->setEnabled(true);
+    Timer2->setEnabled(true);
+}
+
+// Shows the dialog and reads the chosen file into the ticker; false on Cancel or any failure.
+// The joined text is committed with its position and length only once the whole file was read.
+bool Form1::ReadChosenFile() {
+    CommonDialog1->setFlags(toolkit::kHideReadOnly);
+    CommonDialog1->setFilter(kTextFileFilter);
+    CommonDialog1->setFilterIndex(1);
+    if (!CommonDialog1->showOpen()) {
+        return false;
+    }
+    FilePath = CommonDialog1->fileName();
+    Label2.setCaption(CommonDialog1->fileTitle());
+    State.TickerText.clear();
+    const std::unique_ptr<toolkit::TextInput> file = platform.openTextInput(FilePath);
+    if (!file) {
+        return false;
+    }
+    ticker::Text text;
+    std::string LineBuf;
+    while (!file->atEnd()) {
+        if (!file->readLine(LineBuf)) {
+            return false;
+        }
+        text.append(LineBuf);
+    }
+    // TickerPos must still count past the last character.
+    if (text.length() >= std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    State.TickerText = std::move(text);
+    State.TickerPos = 1;
+    State.TickerLen = static_cast<std::int32_t>(State.TickerText.length());
+    return true;
+}

@@ -1,0 +1,37 @@
+// The running text: UTF-8 bytes with the byte offset of every kMarkStride-th character kept
+// aside, so a frame at any character position is found in bounded time however long the text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ticker {
+
+// The most a frame hands to the window system, in UTF-16 units: it fills the widest title bar or
+// taskbar button, and stays below the lengths at which window systems truncate titles.
+inline constexpr int kFrameMaxUtf16Units = 1200;
+
+class Text {
+public:
+    void clear();
+    bool empty() const { return bytes_.empty(); }
+    // Appends valid UTF-8.
+    void append(std::string_view utf8);
+    std::int64_t length() const { return length_; }  // in characters (code points)
+    const std::string& utf8() const { return bytes_; }
+
+    // The characters from 1-based position `pos` to the end, cut after at most `maxUnits` UTF-16
+    // units; never splits a character. Empty when pos lies outside the text.
+    std::string_view frame(std::int64_t pos, int maxUnits = kFrameMaxUtf16Units) const;
+
+private:
+    static constexpr std::int64_t kMarkStride = 256;
+    std::string bytes_;
+    std::vector<std::size_t> marks_;  // marks_[k]: byte offset of character k * kMarkStride
+    std::int64_t length_ = 0;
+};
+
+}  // namespace ticker
