@@ -1,5 +1,6 @@
 #include "shell/qt/qt_file_dialog.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ QStringList toNameFilters(std::string_view filter) {
         patterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")),
                                   QStringLiteral("*"));
 #endif
-        // The details in the last brackets are for Qt's matching; the dialog hides them.
+        // Qt matches by the patterns in the last brackets; showOpen() shows the description alone.
         filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                        QLatin1Char(')');
     }
@@ -32,6 +33,24 @@ QtOpenFileDialog::~QtOpenFileDialog() {
 
 void QtOpenFileDialog::setFilter(std::string_view filter) {
     filters_ = toNameFilters(filter);
+    descriptions_.clear();
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        descriptions_ << parts[i];
+    }
+}
+
+// Qt's own way of hiding the patterns also folds the descriptions' full-width spaces, so the
+// descriptions go into the list of file types directly. Qt picks the filter by its index, not
+// by this text.
+void QtOpenFileDialog::showDescriptionsAsTheyStand() {
+    auto* types = dialog_->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!types) {
+        return;
+    }
+    for (int i = 0; i < types->count() && i < descriptions_.size(); ++i) {
+        types->setItemText(i, descriptions_[i]);
+    }
 }
 
 bool QtOpenFileDialog::showOpen() {
@@ -40,19 +59,20 @@ bool QtOpenFileDialog::showOpen() {
         dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         // A typed name of a file that does not exist is taken as it is.
         dialog_->setFileMode(QFileDialog::AnyFile);
-        dialog_->setOption(QFileDialog::HideNameFilterDetails);
         dialog_->setOption(QFileDialog::DontUseNativeDialog);
     }
     dialog_->setNameFilters(filters_);
     if (filterIndex_ >= 1 && filterIndex_ <= filters_.size()) {
-        dialog_->selectNameFilter(filters_[filterIndex_ - 1]);
+        dialog_->selectNameFilter(filters_[filterIndex_ - 1].simplified());
     }
+    showDescriptionsAsTheyStand();
     fileName_.clear();
     fileTitle_.clear();
     if (dialog_->exec() != QDialog::Accepted || dialog_->selectedFiles().isEmpty()) {
         return !cancelError_;
     }
     const QString path = dialog_->selectedFiles().constFirst();
+    dialog_->setDirectory(QFileInfo(path).absolutePath());
     fileName_ = QFile::encodeName(path).toStdString();
     fileTitle_ = QFileInfo(path).fileName().toStdString();
     return true;

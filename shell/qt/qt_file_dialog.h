@@ -28,9 +28,12 @@ public:
     std::string fileTitle() const override { return fileTitle_; }
 
 private:
+    void showDescriptionsAsTheyStand();
+
     QPointer<QWidget> owner_;
     QFileDialog* dialog_ = nullptr;  // kept between uses, so it keeps its folder
     QStringList filters_;
+    QStringList descriptions_;
     bool cancelError_ = false;
     int filterIndex_ = 1;
     std::string fileName_;

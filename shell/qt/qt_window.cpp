@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QStyle>
+#include <QWindow>
 #include <vector>
 
 #include "shell/qt/qt_controls.h"
@@ -16,13 +17,16 @@ namespace {
 // Frame of the last window the window manager framed; later windows start from it.
 std::optional<QMargins> lastSeenFrame;
 
-// Before the window manager has framed a window its frame is not known; this guess comes close.
-QMargins guessedFrame() {
+// Before the window manager has framed a window its frame may not be known yet; then the frame
+// of an earlier window, or a typical one, stands in for it.
+QMargins guessedFrame(QWidget* widget) {
+    widget->winId();
+    const QMargins platformFrame = widget->windowHandle()->frameMargins();
+    if (!platformFrame.isNull()) {
+        return platformFrame;
+    }
     if (lastSeenFrame) {
         return *lastSeenFrame;
-    }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        return {};
     }
     const int border = 4;
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
@@ -209,7 +213,7 @@ void QtWindow::setTitle(std::string_view title) {
 }
 
 QMargins QtWindow::frame() const {
-    return knownFrame_ ? *knownFrame_ : guessedFrame();
+    return knownFrame_ ? *knownFrame_ : guessedFrame(widget_);
 }
 
 // Once the window manager has framed the window, outer sizes asked for earlier are made good.
@@ -221,7 +225,7 @@ void QtWindow::frameChanged() {
     const QRect inner = widget_->geometry();
     const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
                            outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (margins.isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    if (margins.isNull()) {
         return;  // not framed yet
     }
     if (knownFrame_ != margins) {

@@ -1,0 +1,92 @@
+// The Qt open-file dialog behind the layer, driven as a person would drive it.
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/qt/qt_file_dialog.h"
+
+namespace {
+
+constexpr const char* kFilter =
+    "テキスト ファイル (*.txt;*.doc)|*.txt;*.doc|ＬＯＧ　ファイル (*.log)|*.log|"
+    "すべてのファイル (*.*)|*.*|";
+
+// Runs `step` on the dialog once it is up.
+void whenDialogShows(std::function<void(QFileDialog*)> step) {
+    QTimer::singleShot(0, [step] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        step(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+    });
+}
+
+void typeAndAccept(QFileDialog* dialog, const QString& text) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(text);  // what typing it would leave there; keyClicks takes only Latin-1
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+}  // namespace
+
+class FileDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filtersShowTheirDescriptionsAsTheyStand() {
+        const QStringList filters = qtbackend::toNameFilters(kFilter);
+        QCOMPARE(filters.size(), 3);
+        QCOMPARE(filters[0], QStringLiteral("テキスト ファイル (*.txt;*.doc) (*.txt *.doc)"));
+        QCOMPARE(filters[2], QStringLiteral("すべてのファイル (*.*) (*)"));
+
+        QWidget owner;
+        qtbackend::QtOpenFileDialog dialog(&owner);
+        dialog.setFilter(kFilter);
+        dialog.setFilterIndex(1);
+        QStringList shown;
+        QString selected;
+        whenDialogShows([&](QFileDialog* d) {
+            auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; i < types->count(); ++i) {
+                shown << types->itemText(i);
+            }
+            selected = types->currentText();
+            d->reject();
+        });
+        dialog.setCancelError(true);
+        QVERIFY(!dialog.showOpen());
+        QCOMPARE(shown, QStringList({"テキスト ファイル (*.txt;*.doc)", "ＬＯＧ　ファイル (*.log)",
+                                     "すべてのファイル (*.*)"}));
+        QCOMPARE(selected, shown[0]);
+    }
+
+    void aTypedNameIsTakenEvenWhenNoSuchFileExists() {
+        QTemporaryDir dir;
+        QWidget owner;
+        qtbackend::QtOpenFileDialog dialog(&owner);
+        dialog.setFilter(kFilter);
+        dialog.setFilterIndex(1);
+        dialog.setCancelError(true);
+        const QString path = dir.filePath(QStringLiteral("まだない.txt"));
+        whenDialogShows([&](QFileDialog* d) { typeAndAccept(d, path); });
+        QVERIFY(dialog.showOpen());
+        QCOMPARE(QString::fromStdString(dialog.fileName()), path);
+        QCOMPARE(QString::fromStdString(dialog.fileTitle()), QStringLiteral("まだない.txt"));
+
+        // It keeps its folder between uses; Cancel without cancel reporting is no failure.
+        QString folder;
+        whenDialogShows([&](QFileDialog* d) {
+            folder = d->directory().absolutePath();
+            d->reject();
+        });
+        dialog.setCancelError(false);
+        QVERIFY(dialog.showOpen());
+        QCOMPARE(folder, dir.path());
+        QCOMPARE(dialog.fileName(), std::string());
+    }
+};
+
+QTEST_MAIN(FileDialogTest)
+#include "tst_file_dialog.moc"

@@ -1,0 +1,165 @@
+// Choosing and loading a file, through the real load sequence with a scripted dialog.
+#include <QTest>
+
+#include "shell/form1.h"
+#include "shell/text/line_reader.h"
+#include "tests/support/test_platform.h"
+
+using testing_support::fixture;
+using testing_support::TestPlatform;
+
+namespace {
+
+struct Fixture {
+    TestPlatform platform;
+    Form1 form{platform};
+    Fixture() { form.Show(); }
+
+    void choose(std::optional<std::string> answer) {
+        platform.dialog->answers.push_back(std::move(answer));
+        form.Command4Sel_Click();
+    }
+    std::string text() const { return form.State.TickerText.utf8(); }
+    bool running() const { return form.Timer1->enabled() && form.Timer2->enabled(); }
+    bool stopped() const { return !form.Timer1->enabled() && !form.Timer2->enabled(); }
+};
+
+// Gives two lines, then fails.
+class FailingSource final : public text::ByteSource {
+public:
+    long read(char* buffer, std::size_t size) override {
+        if (calls_++ > 0) {
+            return -1;
+        }
+        const std::string_view bytes = "one\ntwo\nthr";
+        const std::size_t n = std::min(size, bytes.size());
+        bytes.copy(buffer, n);
+        return static_cast<long>(n);
+    }
+
+private:
+    int calls_ = 0;
+};
+
+}  // namespace
+
+class LoadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setsUpTheDialogOnEveryClick() {
+        Fixture f;
+        f.choose(std::nullopt);
+        const testing_support::ScriptedDialog& dialog = *f.platform.dialog;
+        QVERIFY(dialog.cancelError);
+        QCOMPARE(dialog.flags, 4);
+        QCOMPARE(dialog.filter,
+                 std::string("テキスト ファイル (*.txt;*.doc)|*.txt;*.doc|"
+                             "ＬＯＧ　ファイル (*.log)|*.log|すべてのファイル (*.*)|*.*|"));
+        QCOMPARE(dialog.filterIndex, 1);
+    }
+
+    void loadsLinesJoinedAndStartsBothTimers_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::newRow("two lines") << "abc_def.txt" << "abcdef" << 6;
+        QTest::newRow("no final line end")
+            << "no_final_line_end.txt" << "first linelast line without end" << 31;
+        QTest::newRow("Shift_JIS") << "shift_jis.txt" << "日本語のテキストペリモ～①" << 13;
+    }
+    void loadsLinesJoinedAndStartsBothTimers() {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        Fixture f;
+        f.choose(fixture(file.toUtf8().constData()));
+        QCOMPARE(QString::fromStdString(f.text()), text);
+        QCOMPARE(f.form.State.TickerLen, length);
+        QCOMPARE(f.form.State.TickerPos, 1);
+        QCOMPARE(f.form.Label2.caption(), file.toStdString());
+        QCOMPARE(f.form.FilePath, fixture(file.toUtf8().constData()));
+        QVERIFY(f.running());
+        QCOMPARE(f.form.window->title(), std::string("ペリモ"));  // first frame one tick later
+    }
+
+    void cancelBeforeAnyFileLeavesEverythingAtRest() {
+        Fixture f;
+        f.choose(std::nullopt);
+        QVERIFY(f.stopped());
+        QCOMPARE(f.form.window->title(), std::string("ペリモ"));
+        QCOMPARE(f.form.Label2.caption(), std::string());
+    }
+
+    void cancelDuringARunResumesWhereItStopped() {
+        Fixture f;
+        f.choose(fixture("abc_def.txt"));
+        f.form.TickerStep(*f.form.Timer1);
+        f.form.TickerStep(*f.form.Timer2);
+        f.choose(std::nullopt);
+        QVERIFY(f.running());
+        QCOMPARE(f.form.State.TickerPos, 3);
+        QCOMPARE(f.form.window->title(), std::string("bcdef"));
+        f.form.TickerStep(*f.form.Timer1);
+        QCOMPARE(f.form.window->title(), std::string("cdef"));
+    }
+
+    void aFileThatCannotBeOpenedStopsEverything_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("does not exist") << "no such file.txt";
+        QTest::newRow("empty") << "empty.txt";
+        QTest::newRow("only line ends") << "only_line_ends.txt";
+    }
+    void aFileThatCannotBeOpenedStopsEverything() {
+        QFETCH(QString, file);
+        Fixture f;
+        f.choose(fixture("abc_def.txt"));
+        f.form.TickerStep(*f.form.Timer1);
+        f.choose(fixture(file.toUtf8().constData()));
+        QVERIFY(f.stopped());
+        QCOMPARE(f.text(), std::string());
+        QCOMPARE(f.form.Label2.caption(), file.toStdString());
+        QCOMPARE(f.form.window->title(), std::string("abcdef"));  // as it was
+        // A later cancel has nothing to resume.
+        f.choose(std::nullopt);
+        QVERIFY(f.stopped());
+    }
+
+    void aReadThatFailsPartWayKeepsNoHalfText() {
+        Fixture f;
+        f.choose(fixture("abc_def.txt"));
+        f.platform.textInput = [](const std::string&) {
+            return std::make_unique<text::LineReader>(std::make_unique<FailingSource>());
+        };
+        f.choose(fixture("abc_def.txt"));
+        QVERIFY(f.stopped());
+        QCOMPARE(f.text(), std::string());
+        f.choose(std::nullopt);
+        QVERIFY(f.stopped());
+        // The next load works: nothing was left open.
+        f.platform.textInput = nullptr;
+        f.choose(fixture("shift_jis.txt"));
+        QVERIFY(f.running());
+    }
+
+    void aNewFileDuringARunStartsFromItsFirstCharacter() {
+        Fixture f;
+        f.choose(fixture("abc_def.txt"));
+        f.form.TickerStep(*f.form.Timer1);
+        f.form.TickerStep(*f.form.Timer2);
+        f.choose(fixture("shift_jis.txt"));
+        QCOMPARE(f.form.window->title(), std::string("bcdef"));  // old frame until the next tick
+        f.form.TickerStep(*f.form.Timer1);
+        QCOMPARE(f.form.window->title(), std::string("日本語のテキストペリモ～①"));
+    }
+
+    void aTitlePlaceholderInTheTextIsShownAsItIs() {
+        Fixture f;
+        f.choose(fixture("placeholder.txt"));
+        f.form.TickerStep(*f.form.Timer1);
+        QCOMPARE(f.form.window->title(), std::string("a[*]b"));
+    }
+};
+
+QTEST_MAIN(LoadingTest)
+#include "tst_loading.moc"

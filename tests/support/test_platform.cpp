@@ -1,0 +1,41 @@
+#include "tests/support/test_platform.h"
+
+namespace testing_support {
+
+namespace {
+int argc = 1;
+char name[] = "perimo-test";
+char* argv[] = {name, nullptr};
+}  // namespace
+
+bool ScriptedDialog::showOpen() {
+    ++shown;
+    std::optional<std::string> answer;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    fileName_ = answer.value_or("");
+    return answer.has_value() || !cancelError;
+}
+
+std::string ScriptedDialog::fileTitle() const {
+    const std::size_t slash = fileName_.find_last_of('/');
+    return slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
+}
+
+TestPlatform::TestPlatform() : QtPlatform(argc, argv) {}
+
+std::unique_ptr<toolkit::OpenFileDialog> TestPlatform::createOpenFileDialog(toolkit::Window&) {
+    auto scripted = std::make_unique<ScriptedDialog>();
+    dialog = scripted.get();
+    return scripted;
+}
+
+std::unique_ptr<toolkit::TextInput> TestPlatform::openTextInput(const std::string& path) {
+    return textInput ? textInput(path) : QtPlatform::openTextInput(path);
+}
+
+std::string fixture(const char* name) { return std::string(PERIMO_FIXTURES) + "/" + name; }
+
+}  // namespace testing_support

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <fstream>
+#include <sstream>
+
+#include "shell/text/decode.h"
+#include "shell/text/file_source.h"
+#include "shell/text/line_reader.h"
+
+namespace {
+
+// Hands out its bytes in chunks of a given size, then fails if asked to.
+class ScriptedSource final : public text::ByteSource {
+public:
+    ScriptedSource(std::string bytes, std::size_t chunk, bool failAtEnd = false)
+        : bytes_(std::move(bytes)), chunk_(chunk), failAtEnd_(failAtEnd) {}
+    long read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min({size, chunk_, bytes_.size() - pos_});
+        if (n == 0 && failAtEnd_) {
+            return -1;
+        }
+        bytes_.copy(buffer, n, pos_);
+        pos_ += n;
+        return static_cast<long>(n);
+    }
+
+private:
+    std::string bytes_;
+    std::size_t chunk_;
+    bool failAtEnd_;
+    std::size_t pos_ = 0;
+};
+
+std::vector<std::string> readLines(const std::string& bytes, std::size_t chunk = 1 << 20) {
+    text::LineReader reader(std::make_unique<ScriptedSource>(bytes, chunk));
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.atEnd()) {
+        EXPECT_TRUE(reader.readLine(line));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string fileBytes(const char* name) {
+    std::ifstream in(std::string(PERIMO_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class TextInput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { std::setlocale(LC_ALL, "C.UTF-8"); }
+};
+
+struct LineCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TextInput, LineEndsOfEveryKindEndALineAndNeverReachTheText) {
+    const LineCase cases[] = {
+        {"CR LF", "abc\r\ndef\r\n", {"abc", "def"}},
+        {"LF", "abc\ndef\n", {"abc", "def"}},
+        {"lone CR", "abc\rdef\r", {"abc", "def"}},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"no final line end", "abc\ndef", {"abc", "def"}},
+        {"only line ends", "\r\n\n\r", {"", "", ""}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"empty file", "", {}},
+    };
+    for (const LineCase& c : cases) {
+        for (std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(1) << 20}) {
+            EXPECT_EQ(readLines(c.bytes, chunk), c.lines) << c.what << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST_F(TextInput, ByteOrderMarksChooseTheEncoding) {
+    const LineCase cases[] = {
+        {"UTF-8 BOM", "\xEF\xBB\xBF" "ab\xE3\x81\x82\n", {"abあ"}},
+        {"UTF-16LE", std::string("\xFF\xFE" "a\0\r\0\n\0\x42\x30", 10), {"a", "あ"}},
+        {"UTF-16BE", std::string("\xFE\xFF\0a\0\n\x30\x42", 8), {"a", "あ"}},
+        {"UTF-16LE pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"😀"}},
+        {"UTF-16 odd byte", std::string("\xFF\xFE" "a\0b", 5), {"a\xEF\xBF\xBD"}},
+        {"UTF-16 lone surrogate", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), {"\xEF\xBF\xBD" "a"}},
+        {"UTF-8 BOM, invalid byte", "\xEF\xBB\xBF" "a\xFF" "b", {"a\xEF\xBF\xBD" "b"}},
+    };
+    for (const LineCase& c : cases) {
+        for (std::size_t chunk : {std::size_t(1), std::size_t(3), std::size_t(1) << 20}) {
+            EXPECT_EQ(readLines(c.bytes, chunk), c.lines) << c.what << ", chunk " << chunk;
+        }
+    }
+}
+
+TEST_F(TextInput, LinesThatAreNotUtf8AreReadAsShiftJis) {
+    EXPECT_EQ(readLines(fileBytes("shift_jis.txt")),
+              (std::vector<std::string>{"日本語のテキスト", "ペリモ～①"}));
+    // A cut-off double-byte character becomes U+FFFD, and the line before it stays whole.
+    EXPECT_EQ(readLines("\x82\xA0\n\x82"), (std::vector<std::string>{"あ", "\xEF\xBF\xBD"}));
+    EXPECT_EQ(readLines("ok \xE3\x81\x82\n"), (std::vector<std::string>{"ok あ"}));
+}
+
+TEST_F(TextInput, AReadThatFailsPartWayIsReported) {
+    text::LineReader reader(std::make_unique<ScriptedSource>("abc\ndef", 4, true));
+    std::string line;
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line, "abc");
+    EXPECT_FALSE(reader.atEnd());
+    EXPECT_FALSE(reader.readLine(line));
+}
+
+TEST_F(TextInput, AFileThatDoesNotExistCannotBeOpened) {
+    EXPECT_EQ(text::openFileSource(std::string(PERIMO_FIXTURES) + "/no such file"), nullptr);
+}
+
+}  // namespace
