@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QStyle>
 #include <QWindow>
+#include <utility>
 #include <vector>
 
 #include "shell/qt/qt_controls.h"
@@ -72,6 +73,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         owner_.frameChanged();
+    }
+    // The window manager may report the frame only once the window is mapped and painted.
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
+            owner_.frameChanged();
+        }
+        return handled;
     }
 
 private:
@@ -204,7 +213,7 @@ void QtWindow::restoreLayout() {
     outerWidth_.reset();
     outerHeight_.reset();
     widget_->setFixedSize(toPixels(layout_.clientWidth), toPixels(layout_.clientHeight));
-    widget_->move(toPixels(layout_.left), toPixels(layout_.top));
+    moveFrame(QPoint(toPixels(layout_.left), toPixels(layout_.top)));
 }
 
 void QtWindow::setTitle(std::string_view title) {
@@ -232,6 +241,9 @@ void QtWindow::frameChanged() {
         knownFrame_ = margins;
         lastSeenFrame = margins;
         applySize();
+        if (pendingCorner_) {
+            widget_->windowHandle()->setFramePosition(*std::exchange(pendingCorner_, std::nullopt));
+        }
     }
 }
 
@@ -247,12 +259,19 @@ void QtWindow::applySize() {
     widget_->setFixedSize(client);
 }
 
+QPoint QtWindow::corner() const {
+    if (pendingCorner_) {
+        return *pendingCorner_;
+    }
+    return widget_->isVisible() ? widget_->frameGeometry().topLeft() : widget_->pos();
+}
+
 int QtWindow::left() const {
-    return toTwips(widget_->isVisible() ? widget_->frameGeometry().x() : widget_->x());
+    return toTwips(corner().x());
 }
 
 int QtWindow::top() const {
-    return toTwips(widget_->isVisible() ? widget_->frameGeometry().y() : widget_->y());
+    return toTwips(corner().y());
 }
 
 int QtWindow::width() const {
@@ -266,11 +285,26 @@ int QtWindow::height() const {
 }
 
 void QtWindow::setLeft(int twips) {
-    widget_->move(toPixels(twips), widget_->y());
+    moveFrame(QPoint(toPixels(twips), corner().y()));
 }
 
 void QtWindow::setTop(int twips) {
-    widget_->move(widget_->x(), toPixels(twips));
+    moveFrame(QPoint(corner().x(), toPixels(twips)));
+}
+
+// Qt places the frame's corner once the frame is known; before that the same point places the
+// client area, so the client goes where a frame of the guessed size would put it, and the move is
+// made again when the window manager has framed the window.
+void QtWindow::moveFrame(QPoint corner) {
+    widget_->winId();  // the native window, whose position is set here
+    QWindow* window = widget_->windowHandle();
+    if (knownFrame_) {
+        window->setFramePosition(corner);
+        return;
+    }
+    const QMargins guess = frame();
+    window->setPosition(corner + QPoint(guess.left(), guess.top()));
+    pendingCorner_ = corner;
 }
 
 void QtWindow::setWidth(int twips) {

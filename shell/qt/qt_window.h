@@ -53,6 +53,8 @@ private:
     void restoreLayout();
     void applySize();
     void frameChanged();
+    void moveFrame(QPoint corner);
+    QPoint corner() const;  // the frame's top left corner, in pixels
     QMargins frame() const;
 
     const layout::Window& layout_;
@@ -64,6 +66,7 @@ private:
     // Outer sizes asked for, in twips; until then the laid-out client size holds.
     std::optional<int> outerWidth_, outerHeight_;
     std::optional<QMargins> knownFrame_;
+    std::optional<QPoint> pendingCorner_;  // outer corner asked for before the frame was known
     toolkit::Handler load_;
     toolkit::Handler closeRequest_;
     bool open_ = false;
