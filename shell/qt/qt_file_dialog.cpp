@@ -1,6 +1,8 @@
 #include "shell/qt/qt_file_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -68,7 +70,12 @@ bool QtOpenFileDialog::showOpen() {
     showDescriptionsAsTheyStand();
     fileName_.clear();
     fileTitle_.clear();
-    if (dialog_->exec() != QDialog::Accepted || dialog_->selectedFiles().isEmpty()) {
+    const int result = dialog_->exec();
+    // The dialog is kept for next time; a name completion list left open must not stay behind.
+    for (QCompleter* completer : dialog_->findChildren<QCompleter*>()) {
+        completer->popup()->hide();
+    }
+    if (result != QDialog::Accepted || dialog_->selectedFiles().isEmpty()) {
         return !cancelError_;
     }
     const QString path = dialog_->selectedFiles().constFirst();
