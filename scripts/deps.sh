@@ -3,7 +3,7 @@
 
 # Packages needed to build and run the program.
 PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libqt6svg6
-  qt6-qpa-plugins fonts-ipafont-gothic fonts-liberation2)
+  qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2)
 # Further packages the tests use.
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils)
 

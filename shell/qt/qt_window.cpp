@@ -10,6 +10,7 @@
 
 #include "shell/qt/qt_controls.h"
 #include "shell/qt/twips.h"
+#include "shell/qt/x11_taskbar.h"
 
 namespace qtbackend {
 
@@ -61,10 +62,12 @@ protected:
             event->accept();
             return;
         }
-        event->ignore();
         if (owner_.closeRequest_) {
             owner_.closeRequest_();
         }
+        // Qt ignores a close from inside this event, so a handler that closed the window has its
+        // close carried out here.
+        event->setAccepted(!owner_.open_);
     }
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
@@ -90,9 +93,12 @@ private:
 QtWindow::QtWindow(const layout::Window& layout)
     : layout_(layout), widget_(new WindowWidget(*this)) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+#ifdef Q_OS_WIN
+    // An unowned tool window has no taskbar button and is not minimized with other windows.
     if (!layout.showInTaskbar) {
         flags |= Qt::Tool;
     }
+#endif
     widget_->setWindowFlags(flags);
     if (layout.font.family) {
         widget_->setFont(toQFont(layout.font, widget_->font()));
@@ -212,7 +218,9 @@ void QtWindow::restoreLayout() {
     setTitle(layout_.title);
     outerWidth_.reset();
     outerHeight_.reset();
-    widget_->setFixedSize(toPixels(layout_.clientWidth), toPixels(layout_.clientHeight));
+    // Qt never maps a window of zero size, so one pixel is as short as a client area gets.
+    widget_->setFixedSize(std::max(1, toPixels(layout_.clientWidth)),
+                          std::max(1, toPixels(layout_.clientHeight)));
     moveFrame(QPoint(toPixels(layout_.left), toPixels(layout_.top)));
 }
 
@@ -332,6 +340,9 @@ void QtWindow::show() {
             load_();
         }
         open_ = true;
+        if (!layout_.showInTaskbar) {
+            keepOffTaskbar(widget_);
+        }
         widget_->show();
         if (firstFocus_) {
             firstFocus_->setFocus();
