@@ -26,6 +26,7 @@ Form1::Form1(toolkit::Platform& platform)
     // The window has no close box; a close from the keyboard or the window manager ends the
     // program like the exit button, so the strip window is never left behind without an owner.
     window->onCloseRequest([this] { Command2End_Click(); });
+    Strip.window->onCloseRequest([this] { Form2_CloseRequest(); });
     window->control("Command1Min").onClick([this] { Command1Min_Click(); });
     window->control("Command2End").onClick([this] { Command2End_Click(); });
     window->control("Command3Ver").onClick([this] { Command3Ver_Click(); });

@@ -29,6 +29,7 @@ public:
     void Command4Sel_Click();
     // strip/
     void Command5Cang_Click();
+    void Form2_CloseRequest();
 
     toolkit::Platform& platform;
     std::unique_ptr<toolkit::Window> window;

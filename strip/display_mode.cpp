@@ -16,3 +16,11 @@ void Form1::Command5Cang_Click() {
         State.StripMode = false;
     }
 }
+
+// The strip window has no close box, but the window manager can still ask it to close. Leaving
+// strip mode as the button does keeps the button, the frame and the ticker in step with the screen.
+void Form1::Form2_CloseRequest() {
+    if (StripShown) {
+        Command5Cang_Click();
+    }
+}
