@@ -249,9 +249,9 @@ void QtWindow::frameChanged() {
         knownFrame_ = margins;
         lastSeenFrame = margins;
         applySize();
-        if (pendingCorner_) {
-            widget_->windowHandle()->setFramePosition(*std::exchange(pendingCorner_, std::nullopt));
-        }
+    }
+    if (pendingCorner_) {
+        widget_->windowHandle()->setFramePosition(*std::exchange(pendingCorner_, std::nullopt));
     }
 }
 
@@ -300,13 +300,14 @@ void QtWindow::setTop(int twips) {
     moveFrame(QPoint(corner().x(), toPixels(twips)));
 }
 
-// Qt places the frame's corner once the frame is known; before that the same point places the
-// client area, so the client goes where a frame of the guessed size would put it, and the move is
-// made again when the window manager has framed the window.
+// Qt places the frame's corner only on a framed window; before that (and again on each opening,
+// which brings a new native window) the same point places the client area, so the client goes
+// where a frame of the known or guessed size would put it, and the move is made again when the
+// window manager has framed the window.
 void QtWindow::moveFrame(QPoint corner) {
     widget_->winId();  // the native window, whose position is set here
     QWindow* window = widget_->windowHandle();
-    if (knownFrame_) {
+    if (knownFrame_ && widget_->isVisible()) {
         window->setFramePosition(corner);
         return;
     }
