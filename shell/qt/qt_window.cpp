@@ -10,7 +10,7 @@
 
 #include "shell/qt/qt_controls.h"
 #include "shell/qt/twips.h"
-#include "shell/qt/x11_taskbar.h"
+#include "shell/qt/x11_hints.h"
 
 namespace qtbackend {
 
@@ -327,7 +327,7 @@ void QtWindow::setHeight(int twips) {
 }
 
 void QtWindow::minimize() {
-    widget_->showMinimized();
+    minimizeWithoutButton(widget_);
 }
 
 bool QtWindow::minimized() const {
