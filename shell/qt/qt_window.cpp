@@ -99,6 +99,11 @@ QtWindow::QtWindow(const layout::Window& layout)
         flags |= Qt::Tool;
     }
 #endif
+    if (!layout.showInTaskbar) {
+        // A window with nothing to type into leaves the keyboard with the window that opened it.
+        flags |= Qt::WindowDoesNotAcceptFocus;
+        widget_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     widget_->setWindowFlags(flags);
     if (layout.font.family) {
         widget_->setFont(toQFont(layout.font, widget_->font()));
