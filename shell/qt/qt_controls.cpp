@@ -1,5 +1,6 @@
 #include "shell/qt/qt_controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -91,6 +92,24 @@ ScrollBarWidget::ScrollBarWidget(QWidget* parent, const layout::ScrollRange& ran
             change_();
         }
     });
+}
+
+// Left and Right move the thumb the way they point, like the arrow buttons; QScrollBar turns
+// them round on a horizontal bar. The other keys already step as the buttons and track do.
+void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
+    const bool mirrored = isRightToLeft();
+    switch (event->key()) {
+        case Qt::Key_Left:
+            triggerAction(mirrored ? SliderSingleStepAdd : SliderSingleStepSub);
+            break;
+        case Qt::Key_Right:
+            triggerAction(mirrored ? SliderSingleStepSub : SliderSingleStepAdd);
+            break;
+        default:
+            QScrollBar::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }
 
 LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, QColor colour)

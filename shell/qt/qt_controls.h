@@ -64,6 +64,9 @@ public:
     void setValue(int value) override { QScrollBar::setValue(value); }
     void onChange(toolkit::Handler handler) override { change_ = std::move(handler); }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     toolkit::Handler change_;
 };
