@@ -1,5 +1,8 @@
 #include "shell/text/decode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace text {
 
 namespace {
@@ -61,6 +64,15 @@ ByteOrderMark detectByteOrderMark(std::string_view head) {
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Runs of ASCII, eight bytes at a time.
+        std::uint64_t word;
+        if (i + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;

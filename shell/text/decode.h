@@ -29,6 +29,9 @@ std::size_t appendUtf16(std::string_view bytes, bool bigEndian, bool final, std:
 
 void appendCodePoint(char32_t codePoint, std::string& out);
 
+// True where the system's code page is UTF-8, so a valid UTF-8 line needs no conversion.
+bool systemCodePageIsUtf8();
+
 // Appends one line in the system's code page as UTF-8. Where that code page is UTF-8, a line
 // that is not valid UTF-8 is read as Windows-31J, the Japanese code page.
 void appendSystemCodePage(std::string_view line, std::string& out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,7 +8,11 @@
 
 namespace text {
 
-// The bytes of the file at path, or null when it cannot be opened for reading.
+// The largest file that is read; anything bigger is refused like a file that cannot be opened.
+inline constexpr std::int64_t kMaxFileBytes = std::int64_t(256) << 20;
+
+// The bytes of the regular file at path, or null when it cannot be opened for reading. Pipes,
+// devices, sockets and directories are refused without waiting for them.
 std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 
 }  // namespace text

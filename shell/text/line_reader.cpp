@@ -1,6 +1,6 @@
 #include "shell/text/line_reader.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace text {
 
@@ -10,6 +10,10 @@ constexpr std::size_t kChunk = 1 << 20;
 
 bool isUtf16(Encoding encoding) {
     return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
+}
+
+const char* findLineEnd(const char* begin, const char* end) {
+    return std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
 }
 
 }  // namespace
@@ -22,22 +26,30 @@ bool LineReader::atEnd() const {
     return !failed_ && sourceDone_ && pos_ == buffer_.size();
 }
 
-// Reads the next chunk; false when the read failed.
+std::int64_t LineReader::sizeHint() const {
+    // A double-byte character becomes three bytes of UTF-8.
+    const std::int64_t bytes = source_->size();
+    return bytes > 0 ? bytes + bytes / 2 : 0;
+}
+
+// Reads the next chunk; false when the read failed. Keeps buffer_ from pos_ on.
 bool LineReader::fill() {
     if (pos_ > 0) {
         buffer_.erase(0, pos_);
-        scanned_ -= pos_;
         pos_ = 0;
     }
-    std::string chunk(kChunk, '\0');
-    const long got = source_->read(chunk.data(), chunk.size());
+    // Bytes that need no decoding go straight where lines are cut from.
+    std::string& target = encodingKnown_ && !isUtf16(encoding_) ? buffer_ : raw_;
+    const std::size_t had = target.size();
+    target.resize(had + kChunk);
+    const long got = source_->read(target.data() + had, kChunk);
     if (got < 0) {
+        target.resize(had);
         failed_ = true;
         return false;
     }
-    chunk.resize(static_cast<std::size_t>(got));
+    target.resize(had + static_cast<std::size_t>(got));
     sourceDone_ = got == 0;
-    raw_ += chunk;
     // The byte-order mark decides the encoding once enough bytes are there to see it.
     if (!encodingKnown_) {
         if (raw_.size() < 3 && !sourceDone_) {
@@ -47,66 +59,77 @@ bool LineReader::fill() {
         encoding_ = mark.encoding;
         encodingKnown_ = true;
         raw_.erase(0, mark.length);
+        if (!isUtf16(encoding_)) {
+            buffer_.swap(raw_);
+            raw_ = std::string();
+            return true;
+        }
     }
     if (isUtf16(encoding_)) {
         const std::size_t used =
             appendUtf16(raw_, encoding_ == Encoding::Utf16BE, sourceDone_, buffer_);
         raw_.erase(0, used);
-    } else {
-        buffer_ += raw_;
-        raw_.clear();
     }
     return true;
 }
 
-void LineReader::takeLine(std::size_t end, std::string& line) {
-    const std::string_view bytes = std::string_view(buffer_).substr(pos_, end - pos_);
-    line.clear();
+// Turns the raw bytes of a line into UTF-8 in place.
+void LineReader::decode(std::string& line) {
     switch (encoding_) {
         case Encoding::Utf16LE:
         case Encoding::Utf16BE:
-            line.assign(bytes);  // decoded as it was read
-            break;
+            return;  // decoded as it was read
         case Encoding::Utf8:
-            appendSanitizedUtf8(bytes, line);
+            if (isValidUtf8(line)) {
+                return;
+            }
+            scratch_.clear();
+            appendSanitizedUtf8(line, scratch_);
             break;
         case Encoding::SystemCodePage:
-            appendSystemCodePage(bytes, line);
+            if (systemCodePageIsUtf8() && isValidUtf8(line)) {
+                return;
+            }
+            scratch_.clear();
+            appendSystemCodePage(line, scratch_);
             break;
     }
+    line.swap(scratch_);
 }
 
 bool LineReader::readLine(std::string& line) {
     if (failed_) {
         return false;
     }
+    // The line's bytes move out of the buffer as they are found, so a line of any length is
+    // held once, not once in the buffer and again in the line.
+    line.clear();
     for (;;) {
-        const std::size_t end = buffer_.find_first_of("\r\n", scanned_);
-        if (end != std::string::npos) {
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + buffer_.size();
+        const char* stop = findLineEnd(begin, end);
+        line.append(begin, stop);
+        pos_ = static_cast<std::size_t>(stop - buffer_.data());
+        if (stop != end) {
             // A CR at the end of what was read may be the first half of a CR LF.
-            if (buffer_[end] == '\r' && end + 1 == buffer_.size() && !sourceDone_) {
-                scanned_ = end;
+            if (*stop == '\r' && stop + 1 == end && !sourceDone_) {
                 if (!fill()) {
                     return false;
                 }
                 continue;
             }
-            takeLine(end, line);
-            const bool crlf =
-                buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n';
-            pos_ = scanned_ = end + (crlf ? 2 : 1);
+            const bool crlf = *stop == '\r' && stop + 1 != end && stop[1] == '\n';
+            pos_ += crlf ? 2 : 1;
             break;
         }
         if (sourceDone_) {
-            takeLine(buffer_.size(), line);
-            pos_ = scanned_ = buffer_.size();
             break;
         }
-        scanned_ = buffer_.size();
         if (!fill()) {
             return false;
         }
     }
+    decode(line);
     // Read ahead so atEnd() knows whether another line follows.
     while (pos_ == buffer_.size() && !sourceDone_) {
         if (!fill()) {

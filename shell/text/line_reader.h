@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     virtual ~ByteSource() = default;
     // Bytes read into buffer; 0 at the end; -1 when the read failed.
     virtual long read(char* buffer, std::size_t size) = 0;
+    // How many bytes there are to read, when known in advance; else -1.
+    virtual std::int64_t size() const { return -1; }
 };
 
 class LineReader final : public toolkit::TextInput {
@@ -25,18 +28,19 @@ public:
 
     bool atEnd() const override;
     bool readLine(std::string& line) override;
+    std::int64_t sizeHint() const override;
 
 private:
     bool fill();
-    void takeLine(std::size_t end, std::string& line);
+    void decode(std::string& line);
 
     std::unique_ptr<ByteSource> source_;
     Encoding encoding_ = Encoding::SystemCodePage;
     bool encodingKnown_ = false;
-    std::string raw_;          // bytes read but not yet decoded (UTF-16 only)
-    std::string buffer_;       // UTF-8 for UTF-16 input, else the file's own bytes
-    std::size_t pos_ = 0;      // start of the next line in buffer_
-    std::size_t scanned_ = 0;  // buffer_ holds no line end between pos_ and here
+    std::string raw_;  // bytes read but not yet decoded (UTF-16, or before the encoding is known)
+    std::string buffer_;   // UTF-8 for UTF-16 input, else the file's own bytes
+    std::size_t pos_ = 0;  // start of what readLine has not taken yet
+    std::string scratch_;  // room for decoding a line
     bool sourceDone_ = false;
     bool failed_ = false;
 };
