@@ -49,4 +49,5 @@ public:
 
 private:
     bool ReadChosenFile();
+    bool ReadTextFile();
 };

@@ -6,6 +6,7 @@
 // sizes, title bar and border included.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,6 +114,8 @@ public:
     virtual bool atEnd() const = 0;
     // The next line without its terminator, or false when the read failed.
     virtual bool readLine(std::string& line) = 0;
+    // About the most bytes of UTF-8 all lines together give, to reserve room; 0 when unknown.
+    virtual std::int64_t sizeHint() const { return 0; }
 };
 
 class Platform {
@@ -130,6 +133,10 @@ public:
     virtual std::string programFolder() const = 0;
     // Makes the drive holding path the current drive; systems without drive letters have none.
     virtual void setCurrentDrive(const std::string& path) = 0;
+
+    // Shows the busy cursor over the program's windows, or the usual one again; for work that
+    // holds up the user-interface thread longer than a moment.
+    virtual void setBusyCursor(bool busy) = 0;
 
     // Leaves the event loop; no further handler runs.
     virtual void endProgram() = 0;

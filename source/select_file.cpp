@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <limits>
 
 #include "shell/form1.h"
@@ -41,11 +42,20 @@ bool Form1::ReadChosenFile() {
     FilePath = CommonDialog1->fileName();
     Label2.setCaption(CommonDialog1->fileTitle());
     State.TickerText.clear();
+    platform.setBusyCursor(true);
+    const bool read = ReadTextFile();
+    platform.setBusyCursor(false);
+    return read;
+}
+
+// Reads FilePath line by line and joins the lines into the ticker; false on any failure.
+bool Form1::ReadTextFile() {
     const std::unique_ptr<toolkit::TextInput> file = platform.openTextInput(FilePath);
     if (!file) {
         return false;
     }
     ticker::Text text;
+    text.reserve(static_cast<std::size_t>(file->sizeHint()));
     std::string LineBuf;
     while (!file->atEnd()) {
         if (!file->readLine(LineBuf)) {

@@ -1,5 +1,11 @@
 #include "ticker/ticker_text.h"
 
+#include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace ticker {
 
 namespace {
@@ -12,6 +18,27 @@ int utf16Units(unsigned char leadByte) {
     return leadByte >= 0xF0 ? 2 : 1;
 }
 
+// Lead bytes among eight: those not of the form 10xxxxxx.
+int leadBytesIn(std::uint64_t word) {
+    constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+    // One bit per lead byte, each in the low bit of its byte; the product sums them in the top
+    // byte.
+    return static_cast<int>(((((~word >> 7) | (word >> 6)) & kLowBits) * kLowBits) >> 56);
+}
+
+// Asks for large pages under a big buffer: filling it then takes a fraction of the page faults.
+void preferLargePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+    const auto begin =
+        (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+}
+
 }  // namespace
 
 void Text::clear() {
@@ -22,17 +49,37 @@ void Text::clear() {
     length_ = 0;
 }
 
+void Text::reserve(std::size_t bytes) {
+    if (bytes <= bytes_.capacity()) {
+        return;
+    }
+    bytes_.reserve(bytes);
+    marks_.reserve(bytes / kMarkStride + 1);
+    preferLargePages(bytes_.data(), bytes_.capacity());
+}
+
 void Text::append(std::string_view utf8) {
     const std::size_t base = bytes_.size();
     bytes_.append(utf8);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (!isLeadByte(static_cast<unsigned char>(utf8[i]))) {
+    const std::size_t size = utf8.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Characters still to pass before the one that gets the next mark.
+        const std::int64_t beforeMark = (kMarkStride - length_ % kMarkStride) % kMarkStride;
+        std::uint64_t word;
+        if (beforeMark > 8 && i + sizeof word <= size) {
+            std::memcpy(&word, utf8.data() + i, sizeof word);
+            length_ += leadBytesIn(word);
+            i += sizeof word;
             continue;
         }
-        if (length_ % kMarkStride == 0) {
-            marks_.push_back(base + i);
+        if (isLeadByte(static_cast<unsigned char>(utf8[i]))) {
+            if (beforeMark == 0) {
+                marks_.push_back(base + i);
+            }
+            ++length_;
         }
-        ++length_;
+        ++i;
     }
 }
 

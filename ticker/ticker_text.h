@@ -18,6 +18,8 @@ class Text {
 public:
     void clear();
     bool empty() const { return bytes_.empty(); }
+    // Makes room for this many bytes of UTF-8, so a long text is not copied as it grows.
+    void reserve(std::size_t bytes);
     // Appends valid UTF-8.
     void append(std::string_view utf8);
     std::int64_t length() const { return length_; }  // in characters (code points)

@@ -1,6 +1,7 @@
 #include "shell/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -108,6 +109,14 @@ void QtPlatform::setCurrentDrive(const std::string& path) {
 #else
     (void)path;  // no drive letters here
 #endif
+}
+
+void QtPlatform::setBusyCursor(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 void QtPlatform::endProgram() {

@@ -24,6 +24,7 @@ public:
     int screenHeight() const override;
     std::string programFolder() const override;
     void setCurrentDrive(const std::string& path) override;
+    void setBusyCursor(bool busy) override;
     void endProgram() override;
 
 private:
