@@ -1,0 +1,249 @@
+// Loading speed, memory and tick cost over big texts. Makes its own input files in a temporary
+// folder, runs each measurement and prints it beside its target:
+//   perimo_bench_loading            (or scripts/bench)
+// Loads run through the real load handler, with a dialog that answers with the file's path.
+#include <fcntl.h>
+#include <iconv.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/form1.h"
+#include "shell/qt/qt_platform.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kFileBytes = std::size_t(64) << 20;
+constexpr int kRepeats = 3;
+
+class AnsweringDialog final : public toolkit::OpenFileDialog {
+public:
+    std::string path;
+    void setCancelError(bool) override {}
+    void setFlags(int) override {}
+    void setFilter(std::string_view) override {}
+    void setFilterIndex(int) override {}
+    bool showOpen() override { return true; }
+    std::string fileName() const override { return path; }
+    std::string fileTitle() const override { return fs::path(path).filename().string(); }
+};
+
+class BenchPlatform final : public qtbackend::QtPlatform {
+public:
+    using QtPlatform::QtPlatform;
+    std::unique_ptr<toolkit::OpenFileDialog> createOpenFileDialog(toolkit::Window&) override {
+        auto answering = std::make_unique<AnsweringDialog>();
+        dialog = answering.get();
+        return answering;
+    }
+    AnsweringDialog* dialog = nullptr;
+};
+
+struct Program {
+    BenchPlatform platform;
+    Form1 form{platform};
+    Program(int& argc, char** argv) : platform(argc, argv) { form.Show(); }
+
+    bool load(const std::string& path) {
+        platform.dialog->path = path;
+        form.Command4Sel_Click();
+        return form.State.TickerLen > 0;
+    }
+};
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The fastest of a few runs, in seconds.
+double fastest(const std::function<void()>& run) {
+    double best = 1e30;
+    for (int i = 0; i < kRepeats; ++i) {
+        const auto start = Clock::now();
+        run();
+        best = std::min(best, seconds(Clock::now() - start));
+    }
+    return best;
+}
+
+std::string convert(const std::string& utf8, const char* to) {
+    const iconv_t converter = iconv_open(to, "UTF-8");
+    std::string out(utf8.size() * 4, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// Writes exactly kFileBytes: whole copies of line, then filler to the size.
+void writeFile(const fs::path& path, const std::string& line) {
+    std::string bytes;
+    bytes.reserve(kFileBytes);
+    while (!line.empty() && bytes.size() + line.size() <= kFileBytes) {
+        bytes += line;
+    }
+    bytes.append(kFileBytes - bytes.size(), 'x');
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+int runProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        waitpid(child, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
+long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::atol(line.c_str() + std::strlen(field) + 1);
+        }
+    }
+    return -1;
+}
+
+void printRow(const char* what, double figure, const char* unit, const char* target, bool met) {
+    std::printf("%-52s %10.3f %-4s  target %-14s %s\n", what, figure, unit, target,
+                met ? "met" : "MISSED");
+}
+
+// In a child process of its own: loads path and writes resident memory before, after and at
+// its peak during the load, in KiB, to out.
+int measureMemory(int argc, char** argv, const std::string& path, const std::string& out) {
+    Program program(argc, argv);
+    const long before = statusKiB("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const bool loaded = program.load(path);
+    std::ofstream(out) << before << ' ' << statusKiB("VmRSS:") << ' ' << statusKiB("VmHWM:") << ' '
+                       << loaded;
+    return 0;
+}
+
+void memoryRow(const std::string& self, const fs::path& file, const fs::path& out,
+               const char* what) {
+    runProgram({self, "--memory", file.string(), out.string()});
+    long before = 0, after = 0, peak = 0;
+    int loaded = 0;
+    std::ifstream(out) >> before >> after >> peak >> loaded;
+    const double size = double(kFileBytes) / 1024;
+    const double growth = (after - before) / size;
+    const double peakGrowth = (peak - before) / size;
+    std::printf("%s (%s)\n", what, loaded ? "loaded" : "NOT LOADED");
+    printRow("  resident growth after load, x file size", growth, "x", "<= 2.2", growth <= 2.2);
+    printRow("  peak growth during load, x file size", peakGrowth, "x", "<= 3", peakGrowth <= 3);
+}
+
+void loadRow(Program& program, const fs::path& file, const char* encoding, const char* what) {
+    const double iconvSeconds = fastest([&] {
+        runProgram({"iconv", "-f", encoding, "-t", "UTF-16LE", file.string()});
+    });
+    bool loaded = true;
+    const double ourSeconds = fastest([&] { loaded = program.load(file.string()) && loaded; });
+    std::printf("%s (%s): iconv %.3f s, load %.3f s\n", what, loaded ? "loaded" : "NOT LOADED",
+                iconvSeconds, ourSeconds);
+    const double ratio = ourSeconds / iconvSeconds;
+    printRow("  load time / iconv time", ratio, "x", "<= 1.5", ratio <= 1.5);
+}
+
+// Seconds per tick, running ticks over a text of `characters` characters from its start.
+double tickCost(Program& program, std::int64_t characters) {
+    Form1& form = program.form;
+    ticker::TickerState& state = form.State;
+    state.TickerText.clear();
+    const std::string block(1024, 'a');
+    for (std::int64_t done = 0; done < characters; done += 1024) {
+        state.TickerText.append(block);
+    }
+    state.TickerLen = static_cast<std::int32_t>(state.TickerText.length());
+    constexpr int kTicks = 20000;
+    double best = 1e30;
+    for (int round = 0; round < kRepeats; ++round) {
+        state.TickerPos = 1;
+        const auto start = Clock::now();
+        for (int tick = 0; tick < kTicks; ++tick) {
+            if (state.TickerPos > state.TickerLen) {
+                state.TickerPos = 1;  // go round again rather than finish
+            }
+            form.TickerStep(*form.Timer1);
+        }
+        best = std::min(best, seconds(Clock::now() - start) / kTicks);
+    }
+    state.TickerText.clear();
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
+        return measureMemory(argc, argv, argv[2], argv[3]);
+    }
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    std::string folderName = (fs::temp_directory_path() / "perimo-bench-XXXXXX").string();
+    if (!mkdtemp(folderName.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path folder = folderName;
+
+    const std::string japanese =
+        "日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123 ～①\r\n";
+    const std::string ascii = "2026-12-13 19:41:47 INFO request served in 12 ms from cache\n";
+    writeFile(folder / "shift_jis.txt", convert(japanese, "CP932"));
+    writeFile(folder / "utf8.txt", japanese);
+    writeFile(folder / "ascii.txt", ascii);
+    writeFile(folder / "one_line.txt", "");
+    std::printf("Inputs: 64 MiB each, in %s\n\n", folder.c_str());
+
+    memoryRow(self, folder / "ascii.txt", folder / "memory.out", "64 MiB ASCII, 60-byte lines");
+    memoryRow(self, folder / "one_line.txt", folder / "memory.out", "64 MiB ASCII, no line end");
+
+    Program program(argc, argv);
+    loadRow(program, folder / "shift_jis.txt", "CP932", "64 MiB Shift_JIS");
+    loadRow(program, folder / "utf8.txt", "UTF-8", "64 MiB UTF-8");
+
+    const double shortTick = tickCost(program, 1024);
+    const double longTick = tickCost(program, std::int64_t(64) << 20);
+    std::printf("Tick: %.2f us over 1 Ki characters, %.2f us over 64 Mi characters\n",
+                shortTick * 1e6, longTick * 1e6);
+    printRow("  tick cost 64 Mi / 1 Ki characters", longTick / shortTick, "x", "<= 1.5",
+             longTick / shortTick <= 1.5);
+
+    fs::remove_all(folder);
+    return 0;
+}
