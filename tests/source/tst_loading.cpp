@@ -1,4 +1,6 @@
 // Choosing and loading a file, through the real load sequence with a scripted dialog.
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "shell/form1.h"
@@ -63,10 +65,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("length");
-        QTest::newRow("two lines") << "abc_def.txt" << "abcdef" << 6;
-        QTest::newRow("no final line end")
-            << "no_final_line_end.txt" << "first linelast line without end" << 31;
-        QTest::newRow("Shift_JIS") << "shift_jis.txt" << "日本語のテキストペリモ～①" << 13;
+        QTest::newRow("two lines") << "abc_def.txt"
+                                   << "abcdef" << 6;
+        QTest::newRow("no final line end") << "no_final_line_end.txt"
+                                           << "first linelast line without end" << 31;
+        QTest::newRow("Shift_JIS") << "shift_jis.txt"
+                                   << "日本語のテキストペリモ～①" << 13;
     }
     void loadsLinesJoinedAndStartsBothTimers() {
         QFETCH(QString, file);
@@ -140,6 +144,22 @@ private slots:
         f.platform.textInput = nullptr;
         f.choose(fixture("shift_jis.txt"));
         QVERIFY(f.running());
+    }
+
+    void showsTheBusyCursorOnlyWhileReading() {
+        Fixture f;
+        std::vector<bool> busyAtOpen;
+        f.platform.textInput = [&](const std::string& path) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            busyAtOpen.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+            return f.platform.QtPlatform::openTextInput(path);
+        };
+        f.choose(fixture("abc_def.txt"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        f.choose(fixture("no such file.txt"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        f.choose(std::nullopt);  // the dialog alone reads nothing
+        QCOMPARE(busyAtOpen, std::vector<bool>({true, true}));
     }
 
     void aNewFileDuringARunStartsFromItsFirstCharacter() {
