@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <clocale>
 #include <fstream>
@@ -81,13 +82,34 @@ TEST_F(TextInput, LineEndsOfEveryKindEndALineAndNeverReachTheText) {
 
 TEST_F(TextInput, ByteOrderMarksChooseTheEncoding) {
     const LineCase cases[] = {
-        {"UTF-8 BOM", "\xEF\xBB\xBF" "ab\xE3\x81\x82\n", {"abあ"}},
-        {"UTF-16LE", std::string("\xFF\xFE" "a\0\r\0\n\0\x42\x30", 10), {"a", "あ"}},
+        {"UTF-8 BOM",
+         "\xEF\xBB\xBF"
+         "ab\xE3\x81\x82\n",
+         {"abあ"}},
+        {"UTF-16LE",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0\x42\x30",
+                     10),
+         {"a", "あ"}},
         {"UTF-16BE", std::string("\xFE\xFF\0a\0\n\x30\x42", 8), {"a", "あ"}},
         {"UTF-16LE pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"😀"}},
-        {"UTF-16 odd byte", std::string("\xFF\xFE" "a\0b", 5), {"a\xEF\xBF\xBD"}},
-        {"UTF-16 lone surrogate", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), {"\xEF\xBF\xBD" "a"}},
-        {"UTF-8 BOM, invalid byte", "\xEF\xBB\xBF" "a\xFF" "b", {"a\xEF\xBF\xBD" "b"}},
+        {"UTF-16 odd byte",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         {"a\xEF\xBF\xBD"}},
+        {"UTF-16 lone surrogate",
+         std::string("\xFF\xFE\x3D\xD8"
+                     "a\0",
+                     6),
+         {"\xEF\xBF\xBD"
+          "a"}},
+        {"UTF-8 BOM, invalid byte",
+         "\xEF\xBB\xBF"
+         "a\xFF"
+         "b",
+         {"a\xEF\xBF\xBD"
+          "b"}},
     };
     for (const LineCase& c : cases) {
         for (std::size_t chunk : {std::size_t(1), std::size_t(3), std::size_t(1) << 20}) {
@@ -102,6 +124,43 @@ TEST_F(TextInput, LinesThatAreNotUtf8AreReadAsShiftJis) {
     // A cut-off double-byte character becomes U+FFFD, and the line before it stays whole.
     EXPECT_EQ(readLines("\x82\xA0\n\x82"), (std::vector<std::string>{"あ", "\xEF\xBF\xBD"}));
     EXPECT_EQ(readLines("ok \xE3\x81\x82\n"), (std::vector<std::string>{"ok あ"}));
+}
+
+// Every byte pair decodes as iconv itself would, each byte it cannot convert becoming U+FFFD.
+TEST_F(TextInput, ShiftJisDecodesLikeIconvForEveryBytePair) {
+    const iconv_t converter = iconv_open("UTF-8", "CP932");
+    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    const auto viaIconv = [&](std::string bytes) {
+        std::string out;
+        char* in = bytes.data();
+        std::size_t inLeft = bytes.size();
+        while (inLeft > 0) {
+            char buffer[16];
+            char* to = buffer;
+            std::size_t toLeft = sizeof buffer;
+            const std::size_t done = iconv(converter, &in, &inLeft, &to, &toLeft);
+            out.append(buffer, static_cast<std::size_t>(to - buffer));
+            if (done == static_cast<std::size_t>(-1)) {
+                out += "\xEF\xBF\xBD";
+                ++in;
+                --inLeft;
+                iconv(converter, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return out;
+    };
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        for (int trail = 0; trail < 0x100; ++trail) {
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            if (text::isValidUtf8(bytes)) {
+                continue;  // read as UTF-8
+            }
+            std::string decoded;
+            text::appendSystemCodePage(bytes, decoded);
+            ASSERT_EQ(decoded, viaIconv(bytes)) << std::hex << lead << ' ' << trail;
+        }
+    }
+    iconv_close(converter);
 }
 
 TEST_F(TextInput, AReadThatFailsPartWayIsReported) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ticker/ticker_text.h"
 
 namespace {
@@ -27,22 +31,26 @@ TEST(TickerText, FrameOutsideTheTextIsEmpty) {
     EXPECT_EQ(ticker::Text().frame(1), "");
 }
 
-// Every position of a text longer than several index strides finds the right character.
+// Every position of a text longer than several index strides finds the right character, whether
+// the text came one character at a time or in long pieces.
 TEST(TickerText, FindsEveryPositionAcrossIndexStrides) {
-    std::string ascii;
-    ticker::Text text;
+    std::vector<std::string> characters;
     for (int i = 0; i < 1000; ++i) {
-        const char c = static_cast<char>('a' + i % 26);
-        ascii.push_back(c);
-        text.append(i % 3 == 0 ? std::string_view("あ") : std::string_view(&c, 1));
+        characters.push_back(i % 3 == 0 ? "あ" : std::string(1, static_cast<char>('a' + i % 26)));
     }
-    for (std::int64_t pos = 1; pos <= text.length(); ++pos) {
-        const std::string_view frame = text.frame(pos, 1);
-        const std::size_t index = static_cast<std::size_t>(pos - 1);
-        if (index % 3 == 0) {
-            ASSERT_EQ(frame, "あ") << pos;
-        } else {
-            ASSERT_EQ(frame, std::string(1, ascii[index])) << pos;
+    for (std::size_t piece : {std::size_t(1), std::size_t(13), characters.size()}) {
+        ticker::Text text;
+        for (std::size_t i = 0; i < characters.size(); i += piece) {
+            std::string bytes;
+            for (std::size_t j = i; j < std::min(i + piece, characters.size()); ++j) {
+                bytes += characters[j];
+            }
+            text.append(bytes);
+        }
+        ASSERT_EQ(text.length(), std::int64_t(characters.size())) << "pieces of " << piece;
+        for (std::int64_t pos = 1; pos <= text.length(); ++pos) {
+            ASSERT_EQ(text.frame(pos, 1), characters[std::size_t(pos - 1)])
+                << "pieces of " << piece << ", position " << pos;
         }
     }
 }
