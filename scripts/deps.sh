@@ -6,6 +6,8 @@ PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev li
   qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2)
 # Further packages the tests use.
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils)
+# The fuzz target: clang with its libFuzzer runtime.
+PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 perimo_install_packages() {
   local missing=()

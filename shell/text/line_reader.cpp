@@ -7,6 +7,7 @@ namespace text {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kSmallestChunk = 4096;
 
 bool isUtf16(Encoding encoding) {
     return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
@@ -38,18 +39,23 @@ bool LineReader::fill() {
         buffer_.erase(0, pos_);
         pos_ = 0;
     }
-    // Bytes that need no decoding go straight where lines are cut from.
-    std::string& target = encodingKnown_ && !isUtf16(encoding_) ? buffer_ : raw_;
-    const std::size_t had = target.size();
-    target.resize(had + kChunk);
-    const long got = source_->read(target.data() + had, kChunk);
+    if (!chunk_) {
+        // A small file needs no big buffer; one more byte finds its end in the same read.
+        const std::int64_t size = source_->size();
+        chunkSize_ = size < 0 ? kChunk
+                              : static_cast<std::size_t>(
+                                    std::clamp<std::int64_t>(size + 1, kSmallestChunk, kChunk));
+        chunk_ = std::make_unique_for_overwrite<char[]>(chunkSize_);
+    }
+    const long got = source_->read(chunk_.get(), chunkSize_);
     if (got < 0) {
-        target.resize(had);
         failed_ = true;
         return false;
     }
-    target.resize(had + static_cast<std::size_t>(got));
     sourceDone_ = got == 0;
+    // Bytes that need no decoding go straight where lines are cut from.
+    std::string& target = encodingKnown_ && !isUtf16(encoding_) ? buffer_ : raw_;
+    target.append(chunk_.get(), static_cast<std::size_t>(got));
     // The byte-order mark decides the encoding once enough bytes are there to see it.
     if (!encodingKnown_) {
         if (raw_.size() < 3 && !sourceDone_) {

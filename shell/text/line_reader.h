@@ -35,6 +35,8 @@ private:
     void decode(std::string& line);
 
     std::unique_ptr<ByteSource> source_;
+    std::unique_ptr<char[]> chunk_;  // what one read brings
+    std::size_t chunkSize_ = 0;
     Encoding encoding_ = Encoding::SystemCodePage;
     bool encodingKnown_ = false;
     std::string raw_;  // bytes read but not yet decoded (UTF-16, or before the encoding is known)
