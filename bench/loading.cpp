@@ -178,31 +178,46 @@ void loadRow(Program& program, const fs::path& file, const char* encoding, const
     printRow("  load time / iconv time", ratio, "x", "<= 1.5", ratio <= 1.5);
 }
 
-// Seconds per tick, running ticks over a text of `characters` characters from its start.
-double tickCost(Program& program, std::int64_t characters) {
-    Form1& form = program.form;
-    ticker::TickerState& state = form.State;
-    state.TickerText.clear();
+ticker::Text textOf(std::int64_t characters) {
+    ticker::Text text;
     const std::string block(1024, 'a');
     for (std::int64_t done = 0; done < characters; done += 1024) {
-        state.TickerText.append(block);
+        text.append(block);
     }
+    return text;
+}
+
+// Seconds per tick over the text, running ticks from its start.
+double tickCost(Form1& form, ticker::Text& text) {
+    ticker::TickerState& state = form.State;
+    std::swap(state.TickerText, text);
     state.TickerLen = static_cast<std::int32_t>(state.TickerText.length());
+    state.TickerPos = 1;
     constexpr int kTicks = 20000;
-    double best = 1e30;
-    for (int round = 0; round < kRepeats; ++round) {
-        state.TickerPos = 1;
-        const auto start = Clock::now();
-        for (int tick = 0; tick < kTicks; ++tick) {
-            if (state.TickerPos > state.TickerLen) {
-                state.TickerPos = 1;  // go round again rather than finish
-            }
-            form.TickerStep(*form.Timer1);
+    const auto start = Clock::now();
+    for (int tick = 0; tick < kTicks; ++tick) {
+        if (state.TickerPos > state.TickerLen) {
+            state.TickerPos = 1;  // go round again rather than finish
         }
-        best = std::min(best, seconds(Clock::now() - start) / kTicks);
+        form.TickerStep(*form.Timer1);
     }
-    state.TickerText.clear();
-    return best;
+    std::swap(state.TickerText, text);
+    return seconds(Clock::now() - start) / kTicks;
+}
+
+void tickRow(Program& program) {
+    ticker::Text shortText = textOf(1024);
+    ticker::Text longText = textOf(std::int64_t(64) << 20);
+    // Alternating rounds, so a busy moment on the machine weighs on both alike.
+    double shortTick = 1e30, longTick = 1e30;
+    for (int round = 0; round < 2 * kRepeats; ++round) {
+        shortTick = std::min(shortTick, tickCost(program.form, shortText));
+        longTick = std::min(longTick, tickCost(program.form, longText));
+    }
+    std::printf("Tick: %.2f us over 1 Ki characters, %.2f us over 64 Mi characters\n",
+                shortTick * 1e6, longTick * 1e6);
+    printRow("  tick cost 64 Mi / 1 Ki characters", longTick / shortTick, "x", "<= 1.5",
+             longTick / shortTick <= 1.5);
 }
 
 }  // namespace
@@ -237,12 +252,7 @@ int main(int argc, char** argv) {
     loadRow(program, folder / "shift_jis.txt", "CP932", "64 MiB Shift_JIS");
     loadRow(program, folder / "utf8.txt", "UTF-8", "64 MiB UTF-8");
 
-    const double shortTick = tickCost(program, 1024);
-    const double longTick = tickCost(program, std::int64_t(64) << 20);
-    std::printf("Tick: %.2f us over 1 Ki characters, %.2f us over 64 Mi characters\n",
-                shortTick * 1e6, longTick * 1e6);
-    printRow("  tick cost 64 Mi / 1 Ki characters", longTick / shortTick, "x", "<= 1.5",
-             longTick / shortTick <= 1.5);
+    tickRow(program);
 
     fs::remove_all(folder);
     return 0;
