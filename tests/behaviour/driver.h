@@ -1,0 +1,45 @@
+// What the behaviour tests need beyond the window layer itself: a backend's platform, its event
+// loop, and user input as the window system delivers it. One implementation per backend.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shell/toolkit.h"
+
+namespace behaviour {
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual toolkit::Platform& platform() = 0;
+
+    // Runs the event loop until done() holds or the wait (generous) runs out.
+    virtual bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) = 0;
+    // Runs the event loop for a while, for things that must not happen.
+    virtual void idle(int milliseconds) = 0;
+
+    // A left click at a point of a control, as fractions of its width and height; it goes to
+    // whatever the window system finds at that point.
+    virtual void clickAt(toolkit::Window& window, std::string_view control, double x, double y) = 0;
+    // Alt and a letter, to the window that has the keyboard.
+    virtual void pressAccessKey(toolkit::Window& window, char letter) = 0;
+    // The user grabs the scroll bar's thumb and drags it to value; release() lets go.
+    virtual void dragThumb(toolkit::Window& window, std::string_view bar, int value) = 0;
+    virtual void releaseThumb(toolkit::Window& window, std::string_view bar) = 0;
+    // The user or the system asks the window to close.
+    virtual void requestClose(toolkit::Window& window) = 0;
+    // The title the window system shows.
+    virtual std::string shownTitle(toolkit::Window& window) = 0;
+    // Twips in one pixel of the display, the smallest step of any geometry.
+    virtual int twipsPerPixel() = 0;
+};
+
+std::unique_ptr<Driver> makeDriver();
+
+// Path of a file in tests/fixtures.
+std::string fixture(const char* name);
+
+}  // namespace behaviour

@@ -1,0 +1,88 @@
+// The behaviour tests' driver for the Qt backend, on the offscreen platform.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include "shell/qt/qt_platform.h"
+#include "shell/qt/qt_window.h"
+#include "tests/behaviour/driver.h"
+
+namespace behaviour {
+
+namespace {
+
+int argc = 1;
+char name[] = "perimo-behaviour";
+char* argv[] = {name, nullptr};
+
+QWidget* widgetOf(toolkit::Window& window) {
+    return static_cast<qtbackend::QtWindow&>(window).widget();
+}
+
+template <typename T = QWidget>
+T* childOf(toolkit::Window& window, std::string_view control) {
+    return widgetOf(window)->findChild<T*>(
+        QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
+}
+
+class QtDriver final : public Driver {
+public:
+    QtDriver() : platform_(argc, argv) {}
+    toolkit::Platform& platform() override { return platform_; }
+
+    bool waitFor(const std::function<bool()>& done, int milliseconds) override {
+        return QTest::qWaitFor(done, milliseconds);
+    }
+
+    void idle(int milliseconds) override { QTest::qWait(milliseconds); }
+
+    void clickAt(toolkit::Window& window, std::string_view control, double x, double y) override {
+        QWidget* top = widgetOf(window);
+        QWidget* widget = childOf(window, control);
+        const QPoint point = widget->mapTo(top, QPoint(static_cast<int>(widget->width() * x),
+                                                       static_cast<int>(widget->height() * y)));
+        QWidget* target = top->childAt(point);
+        QTest::mouseClick(target ? target : top, Qt::LeftButton, {},
+                          (target ? target : top)->mapFrom(top, point));
+    }
+
+    void pressAccessKey(toolkit::Window& window, char letter) override {
+        QWidget* top = widgetOf(window);
+        QApplication::setActiveWindow(top);
+        (void)QTest::qWaitForWindowActive(top);  // the key goes to the focus either way
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : top, static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')),
+                        Qt::AltModifier);
+    }
+
+    void dragThumb(toolkit::Window& window, std::string_view bar, int value) override {
+        auto* scrollBar = childOf<QScrollBar>(window, bar);
+        scrollBar->setSliderDown(true);
+        scrollBar->setSliderPosition(value);
+    }
+
+    void releaseThumb(toolkit::Window& window, std::string_view bar) override {
+        childOf<QScrollBar>(window, bar)->setSliderDown(false);
+    }
+
+    void requestClose(toolkit::Window& window) override { widgetOf(window)->close(); }
+
+    std::string shownTitle(toolkit::Window& window) override {
+        const QWindow* handle = widgetOf(window)->windowHandle();
+        return (handle ? handle->title() : widgetOf(window)->windowTitle()).toStdString();
+    }
+
+    int twipsPerPixel() override { return 15; }
+
+private:
+    qtbackend::QtPlatform platform_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> makeDriver() {
+    return std::make_unique<QtDriver>();
+}
+
+}  // namespace behaviour

@@ -1,0 +1,115 @@
+// The behaviour tests' driver for the Win32 backend: input arrives as the window messages the
+// system would send.
+#include <windows.h>
+
+#include "shell/win32/wide.h"
+#include "shell/win32/win32_platform.h"
+#include "shell/win32/win32_window.h"
+#include "tests/behaviour/driver.h"
+
+namespace behaviour {
+
+namespace {
+
+using win32backend::Win32Window;
+
+HWND handleOf(toolkit::Window& window) {
+    return static_cast<Win32Window&>(window).handle();
+}
+
+HWND controlOf(toolkit::Window& window, std::string_view name) {
+    return static_cast<Win32Window&>(window).controlHandle(name);
+}
+
+class Win32Driver final : public Driver {
+public:
+    toolkit::Platform& platform() override { return platform_; }
+
+    bool waitFor(const std::function<bool()>& done, int milliseconds) override {
+        const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+        for (;;) {
+            platform_.processEvents();
+            if (done()) {
+                return true;
+            }
+            if (GetTickCount64() >= end) {
+                return false;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+    }
+
+    void idle(int milliseconds) override {
+        waitFor([] { return false; }, milliseconds);
+    }
+
+    void clickAt(toolkit::Window& window, std::string_view control, double x, double y) override {
+        RECT rect;
+        GetWindowRect(controlOf(window, control), &rect);
+        POINT point = {rect.left + static_cast<LONG>((rect.right - rect.left) * x),
+                       rect.top + static_cast<LONG>((rect.bottom - rect.top) * y)};
+        const HWND target = WindowFromPoint(point);
+        ScreenToClient(target, &point);
+        const LPARAM at = MAKELPARAM(point.x, point.y);
+        PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(target, WM_LBUTTONUP, 0, at);
+        platform_.processEvents();
+    }
+
+    void pressAccessKey(toolkit::Window& window, char letter) override {
+        HWND target = GetFocus();
+        if (!target || (target != handleOf(window) && !IsChild(handleOf(window), target))) {
+            target = handleOf(window);
+        }
+        const LPARAM altDown = 1 | (1 << 29);
+        PostMessageW(target, WM_SYSCHAR, static_cast<WPARAM>(letter), altDown);
+        platform_.processEvents();
+    }
+
+    void dragThumb(toolkit::Window& window, std::string_view bar, int value) override {
+        const HWND handle = controlOf(window, bar);
+        dragged_ = value;
+        SendMessageW(GetParent(handle), WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, value),
+                     reinterpret_cast<LPARAM>(handle));
+    }
+
+    void releaseThumb(toolkit::Window& window, std::string_view bar) override {
+        const HWND handle = controlOf(window, bar);
+        SendMessageW(GetParent(handle), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, dragged_),
+                     reinterpret_cast<LPARAM>(handle));
+        SendMessageW(GetParent(handle), WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0),
+                     reinterpret_cast<LPARAM>(handle));
+    }
+
+    void requestClose(toolkit::Window& window) override {
+        PostMessageW(handleOf(window), WM_CLOSE, 0, 0);
+        platform_.processEvents();
+    }
+
+    std::string shownTitle(toolkit::Window& window) override {
+        const HWND handle = handleOf(window);
+        std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+        title.resize(static_cast<std::size_t>(
+            GetWindowTextW(handle, title.data(), static_cast<int>(title.size()))));
+        return win32backend::narrow(title);
+    }
+
+    int twipsPerPixel() override {
+        const HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return (1440 + dpi - 1) / dpi;
+    }
+
+private:
+    win32backend::Win32Platform platform_;
+    int dragged_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> makeDriver() {
+    return std::make_unique<Win32Driver>();
+}
+
+}  // namespace behaviour

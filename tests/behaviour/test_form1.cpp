@@ -1,0 +1,76 @@
+// The main window's handlers, shared by the backends, on each backend.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "shell/form1.h"
+#include "tests/behaviour/driver.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    std::unique_ptr<behaviour::Driver> driver = behaviour::makeDriver();
+    toolkit::Platform& platform = driver->platform();
+    Form1 form{platform};
+    toolkit::Window& window = *form.window;
+    int pixel = driver->twipsPerPixel();
+
+    void SetUp() override {
+        form.Show();
+        ASSERT_TRUE(driver->waitFor([&] { return driver->shownTitle(window) == "ペリモ"; }));
+    }
+};
+
+TEST_F(MainWindow, StartsCentredIdleAndShort) {
+    EXPECT_NEAR(window.left() + window.width() / 2, platform.screenWidth() / 2, pixel);
+    EXPECT_NEAR(window.top() + window.height() / 2, platform.screenHeight() / 2, pixel);
+    EXPECT_FALSE(form.Timer1->enabled());
+    EXPECT_FALSE(form.Timer2->enabled());
+    EXPECT_EQ(form.Timer1->interval(), 1000);
+    EXPECT_EQ(form.HScroll1.value(), 1000);
+    EXPECT_FALSE(form.AboutShown);
+}
+
+TEST_F(MainWindow, TheVersionKeyTogglesTheAboutPanelDownward) {
+    const int top = window.top();
+    for (const int height : {4600, 3250, 4600}) {
+        driver->pressAccessKey(window, 'v');
+        EXPECT_TRUE(driver->waitFor([&] { return std::abs(window.height() - height) <= pixel; }))
+            << "wanted " << height << ", got " << window.height();
+        EXPECT_NEAR(window.top(), top, pixel);
+    }
+}
+
+TEST_F(MainWindow, SpeedTargetsWithoutCaptionSetBothIntervals) {
+    struct Click {
+        const char* label;
+        double x, y;
+        int milliseconds;
+    };
+    const Click clicks[] = {
+        {"Label12", 0.3, 0.5, 180},
+        {"Label14", 0.05, 0.05, 1820},
+        {"Label12", 0.95, 0.5, 500},  // where Label11, laid out later, lies over it
+    };
+    for (const Click& click : clicks) {
+        driver->clickAt(window, click.label, click.x, click.y);
+        EXPECT_TRUE(driver->waitFor([&] { return form.Timer1->interval() == click.milliseconds; }))
+            << click.label << " at " << click.x << ": " << form.Timer1->interval();
+        EXPECT_EQ(form.Timer2->interval(), click.milliseconds);
+        EXPECT_EQ(form.HScroll1.value(), click.milliseconds);
+        driver->idle(600);  // the next press is a click of its own, not half a double click
+    }
+}
+
+TEST_F(MainWindow, TheMinimizeKeyLeavesTheTitleRunningOnTheTaskbarButton) {
+    driver->pressAccessKey(window, 'c');
+    EXPECT_TRUE(driver->waitFor([&] { return window.minimized(); }));
+    form.State.TickerText.append("走れ");
+    form.State.TickerPos = 1;
+    form.State.TickerLen = 2;
+    form.TickerStep(*form.Timer1);
+    EXPECT_TRUE(driver->waitFor([&] { return driver->shownTitle(window) == "走れ"; }));
+}
+
+}  // namespace
