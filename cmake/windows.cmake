@@ -47,4 +47,7 @@ install(TARGETS perimo RUNTIME DESTINATION bin)
 if(BUILD_TESTING)
   enable_testing()
   add_subdirectory(tests/behaviour)
+  # Drives the real perimo.exe from outside, under Wine.
+  add_executable(perimo_e2e tests/e2e/perimo_e2e.cpp)
+  target_link_options(perimo_e2e PRIVATE -municode)
 endif()

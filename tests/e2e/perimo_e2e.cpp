@@ -1,0 +1,219 @@
+// Runs perimo.exe the way a user would: waits for its start-up title, sets the speed, picks a
+// Shift_JIS file through the real open-file dialog, watches the ticker's frames in the title,
+// and exits with the exit button. Usage: perimo_e2e <perimo.exe> <text file>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFileNameBox = 0x47C;     // cmb13: the dialog's file name box
+constexpr int kOldFileNameBox = 0x480;  // edt1, in dialogs of the older kind
+constexpr int kFilterBox = 0x470;       // cmb1: the list of file types
+
+struct Run {
+    DWORD process = 0;
+    HWND main = nullptr;
+};
+
+std::string utf8(const std::wstring& text) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), length, nullptr, nullptr);
+    bytes.resize(bytes.size() - 1);
+    return bytes;
+}
+
+std::wstring textOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring classOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+bool waitFor(const std::function<bool()>& done, DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!done()) {
+        if (GetTickCount64() >= end) {
+            return false;
+        }
+        Sleep(2);
+    }
+    return true;
+}
+
+HWND topLevel(DWORD process, const wchar_t* windowClass) {
+    struct Search {
+        DWORD process;
+        const wchar_t* windowClass;
+        HWND found;
+    } search = {process, windowClass, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s.process && IsWindowVisible(window) && classOf(window) == s.windowClass) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND child(HWND parent, const std::function<bool(HWND)>& match) {
+    struct Search {
+        const std::function<bool(HWND)>* match;
+        HWND found;
+    } search = {&match, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            if ((*s.match)(window)) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND childWithText(HWND parent, const wchar_t* text) {
+    return child(parent, [&](HWND window) { return textOf(window) == text; });
+}
+
+bool check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    std::fflush(stdout);
+    return ok;
+}
+
+// The frames the ticker shows: the text from each character on, then the resting title.
+std::vector<std::wstring> expectedFrames(const std::wstring& text) {
+    std::vector<std::wstring> frames;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        frames.push_back(text.substr(i));
+    }
+    frames.push_back(L"ペリモ");
+    return frames;
+}
+
+// Two timers step the same text, so a frame may pass too fast to be seen; the frames seen
+// must still come in order, none skipped by more than one, and end at rest.
+bool framesInOrder(const std::vector<std::wstring>& seen, const std::vector<std::wstring>& all) {
+    std::size_t next = 0;
+    for (const std::wstring& frame : seen) {
+        std::size_t at = next;
+        while (at < all.size() && all[at] != frame) {
+            ++at;
+        }
+        if (at == all.size() || at > next + 1) {
+            std::printf("  unexpected frame: %s\n", utf8(frame).c_str());
+            return false;
+        }
+        next = at + 1;
+    }
+    return next == all.size();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: perimo_e2e <perimo.exe> <text file>\n");
+        return 2;
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+    if (!CreateProcessW(argv[1], command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return check(false, "perimo.exe starts") ? 0 : 1;
+    }
+    bool ok = true;
+    HWND main = nullptr;
+    ok &= check(waitFor(
+                    [&] {
+                        main = topLevel(process.dwProcessId, L"PerimoWindow");
+                        return main && textOf(main) == L"ペリモ";
+                    },
+                    20000),
+                "the main window opens with the title ペリモ");
+    if (!ok) {
+        TerminateProcess(process.hProcess, 1);
+        return 1;
+    }
+
+    // The speed bar dragged to 500 ms.
+    const HWND bar = child(main, [](HWND window) { return classOf(window) == L"ScrollBar"; });
+    SendMessageW(GetParent(bar), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 500),
+                 reinterpret_cast<LPARAM>(bar));
+
+    PostMessageW(childWithText(main, L"選択(&S)"), BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    ok &= check(waitFor([&] { return (dialog = topLevel(process.dwProcessId, L"#32770")); }, 20000),
+                "the open-file dialog opens");
+    if (dialog) {
+        const HWND filters = GetDlgItem(dialog, kFilterBox);
+        const LRESULT chosen = SendMessageW(filters, CB_GETCURSEL, 0, 0);
+        std::wstring filter(256, L'\0');
+        filter.resize(static_cast<std::size_t>(std::max<LRESULT>(
+            0, SendMessageW(filters, CB_GETLBTEXT, static_cast<WPARAM>(chosen),
+                            reinterpret_cast<LPARAM>(filter.data())))));
+        ok &= check(chosen == 0 && filter == L"テキスト ファイル (*.txt;*.doc)",
+                    "its first filter is chosen");
+        std::printf("  filter: %s\n", utf8(filter).c_str());
+        HWND name = GetDlgItem(dialog, kFileNameBox);
+        if (!name) {
+            name = GetDlgItem(dialog, kOldFileNameBox);
+        }
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]));
+        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    }
+
+    const std::vector<std::wstring> all = expectedFrames(L"日本語のテキストペリモ～①");
+    std::vector<std::wstring> seen;
+    const bool rested = waitFor(
+        [&] {
+            const std::wstring title = textOf(main);
+            if (title != L"ペリモ" || !seen.empty()) {
+                if (seen.empty() || seen.back() != title) {
+                    seen.push_back(title);
+                }
+            }
+            return !seen.empty() && title == L"ペリモ";
+        },
+        60000);
+    ok &= check(rested && framesInOrder(seen, all), "the text runs through the title in order");
+    std::printf("  %zu of %zu frames seen\n", seen.size(), all.size());
+    const HWND fileLabel = childWithText(main, L"shift_jis.txt");
+    ok &= check(fileLabel && classOf(fileLabel) == L"Static", "the file's name is shown");
+
+    PostMessageW(childWithText(main, L"終了(&X)"), BM_CLICK, 0, 0);
+    DWORD code = 1;
+    ok &= check(WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0 &&
+                    GetExitCodeProcess(process.hProcess, &code) && code == 0,
+                "the exit button ends the program");
+    if (!ok) {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ok ? 0 : 1;
+}
