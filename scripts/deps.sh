@@ -8,6 +8,10 @@ PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev li
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils)
 # The fuzz target: clang with its libFuzzer runtime.
 PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# The Windows build (mingw-w64, its resources made from SVG) and its tests under Wine, with a
+# Japanese locale and font.
+PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  googletest librsvg2-bin imagemagick wine wine64 xvfb xauth icewm locales fonts-ipafont-gothic)
 
 perimo_install_packages() {
   local missing=()
