@@ -53,43 +53,47 @@ bool waitFor(const std::function<bool()>& done, DWORD milliseconds) {
     return true;
 }
 
+struct TopLevelSearch {
+    DWORD process;
+    const wchar_t* windowClass;
+    HWND found;
+};
+
+BOOL CALLBACK matchTopLevel(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<TopLevelSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.process && IsWindowVisible(window) &&
+        classOf(window) == search.windowClass) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND topLevel(DWORD process, const wchar_t* windowClass) {
-    struct Search {
-        DWORD process;
-        const wchar_t* windowClass;
-        HWND found;
-    } search = {process, windowClass, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s.process && IsWindowVisible(window) && classOf(window) == s.windowClass) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TopLevelSearch search = {process, windowClass, nullptr};
+    EnumWindows(matchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
+struct ChildSearch {
+    const std::function<bool(HWND)>* match;
+    HWND found;
+};
+
+BOOL CALLBACK matchChild(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<ChildSearch*>(data);
+    if ((*search.match)(window)) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND child(HWND parent, const std::function<bool(HWND)>& match) {
-    struct Search {
-        const std::function<bool(HWND)>* match;
-        HWND found;
-    } search = {&match, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(data);
-            if ((*s.match)(window)) {
-                s.found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ChildSearch search = {&match, nullptr};
+    EnumChildWindows(parent, matchChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -173,9 +177,9 @@ int wmain(int argc, wchar_t** argv) {
         const HWND filters = GetDlgItem(dialog, kFilterBox);
         const LRESULT chosen = SendMessageW(filters, CB_GETCURSEL, 0, 0);
         std::wstring filter(256, L'\0');
-        filter.resize(static_cast<std::size_t>(std::max<LRESULT>(
-            0, SendMessageW(filters, CB_GETLBTEXT, static_cast<WPARAM>(chosen),
-                            reinterpret_cast<LPARAM>(filter.data())))));
+        filter.resize(static_cast<std::size_t>(
+            std::max<LRESULT>(0, SendMessageW(filters, CB_GETLBTEXT, static_cast<WPARAM>(chosen),
+                                              reinterpret_cast<LPARAM>(filter.data())))));
         ok &= check(chosen == 0 && filter == L"テキスト ファイル (*.txt;*.doc)",
                     "its first filter is chosen");
         std::printf("  filter: %s\n", utf8(filter).c_str());
