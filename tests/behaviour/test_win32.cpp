@@ -1,5 +1,6 @@
 // What only the Win32 backend has: the dialog's filter form, window styles and the end of the
 // message loop.
+#include <direct.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -40,6 +41,26 @@ TEST(Win32, TheMainWindowHasATaskbarButtonAndTheStripWindowNone) {
     const HWND owner = GetWindow(strip, GW_OWNER);
     ASSERT_NE(owner, nullptr);  // an owned window stays off the taskbar
     EXPECT_FALSE(IsWindowVisible(owner));
+}
+
+TEST(Win32, TheProgramsFolderSetsOnlyTheCurrentDrive) {
+    win32backend::Win32Platform platform;
+    const std::string folder = platform.programFolder();
+    ASSERT_GE(folder.size(), 2u);
+    ASSERT_EQ(folder[1], ':');
+    const int drive = std::toupper(static_cast<unsigned char>(folder[0])) - 'A' + 1;
+    // The drive keeps the directory it had; only the current drive changes.
+    ASSERT_EQ(_chdir((folder.substr(0, 2) + "\\").c_str()), 0);
+    ASSERT_EQ(_chdrive(3), 0);  // C:
+    platform.setCurrentDrive(folder);
+    EXPECT_EQ(_getdrive(), drive);
+    char cwd[MAX_PATH] = {};
+    ASSERT_NE(_getcwd(cwd, MAX_PATH), nullptr);
+    EXPECT_EQ(std::string(cwd), folder.substr(0, 2) + "\\");
+
+    ASSERT_EQ(_chdrive(3), 0);
+    platform.setCurrentDrive("\\\\server\\share\\folder");  // no drive letter: no change
+    EXPECT_EQ(_getdrive(), 3);
 }
 
 TEST(Win32, NoHandlerRunsOnceTheProgramHasEnded) {
