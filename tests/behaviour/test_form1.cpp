@@ -73,4 +73,14 @@ TEST_F(MainWindow, TheMinimizeKeyLeavesTheTitleRunningOnTheTaskbarButton) {
     EXPECT_TRUE(driver->waitFor([&] { return driver->shownTitle(window) == "走れ"; }));
 }
 
+TEST_F(MainWindow, ExitWithTheStripWindowOpenClosesBoth) {
+    driver->pressAccessKey(window, 'z');
+    ASSERT_TRUE(driver->waitFor([&] { return form.Strip.window->isOpen(); }));
+    EXPECT_TRUE(driver->waitFor(
+        [&] { return driver->shownTitle(*form.Strip.window) == "ペリモ ウインドウ"; }));
+    driver->pressAccessKey(window, 'x');
+    EXPECT_TRUE(driver->waitFor([&] { return !window.isOpen(); }));
+    EXPECT_FALSE(form.Strip.window->isOpen());
+}
+
 }  // namespace
