@@ -47,6 +47,10 @@ void appendConverted(UINT codePage, std::string_view line, std::string& out) {
 
 }  // namespace
 
+bool systemCodePageIsUtf8() {
+    return GetACP() == CP_UTF8;
+}
+
 void appendSystemCodePage(std::string_view line, std::string& out) {
     const UINT codePage = GetACP();
     if (codePage == CP_UTF8) {

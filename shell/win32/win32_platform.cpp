@@ -128,6 +128,16 @@ void Win32Platform::setCurrentDrive(const std::string& path) {
     }
 }
 
+// The thread handles no messages while busy, so the cursor stays as set until the work is done.
+void Win32Platform::setBusyCursor(bool busy) {
+    if (busy) {
+        usualCursor_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    } else {
+        SetCursor(usualCursor_ ? static_cast<HCURSOR>(usualCursor_)
+                               : LoadCursorW(nullptr, IDC_ARROW));
+    }
+}
+
 void Win32Platform::endProgram() {
     programEnded = true;
     PostQuitMessage(0);

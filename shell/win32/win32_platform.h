@@ -27,10 +27,12 @@ public:
     int screenHeight() const override;
     std::string programFolder() const override;
     void setCurrentDrive(const std::string& path) override;
+    void setBusyCursor(bool busy) override;
     void endProgram() override;
 
 private:
     std::unique_ptr<TimerHost> host_;
+    void* usualCursor_ = nullptr;
 };
 
 }  // namespace win32backend

@@ -261,6 +261,7 @@ TEST_F(Toolkit, TextInputReadsTheSystemCodePageAndEveryLineEnd) {
         EXPECT_EQ(lines, c.lines) << c.file;
     }
     EXPECT_EQ(platform.openTextInput(behaviour::fixture("no such file")), nullptr);
+    EXPECT_EQ(platform.openTextInput(behaviour::fixture("")), nullptr);  // the folder
 }
 
 }  // namespace
