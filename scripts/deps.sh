@@ -3,9 +3,10 @@
 
 # Packages needed to build and run the program.
 PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libqt6svg6
-  qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2)
+  qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2 librsvg2-bin)
 # Further packages the tests use.
-PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils)
+PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils dpkg-dev file appstream
+  desktop-file-utils)
 # The fuzz target: clang with its libFuzzer runtime.
 PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The Windows build (mingw-w64, its resources made from SVG) and its tests under Wine, with a
