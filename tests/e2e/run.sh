@@ -8,142 +8,8 @@ set -euo pipefail
 
 perimo=$(realpath "$1")
 fixtures=$(realpath "$2")
-bound=20  # seconds to wait for any one step; generous, so only a real fault trips it
-
-export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
-scratch=$(mktemp -d)
-pids=()
-
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: FAILED: $*" >&2
-    local log
-    for log in "$scratch"/*.log; do
-        sed "s/^/$(basename "$log" .log): /" "$log" >&2
-    done
-    exit 1
-}
-step() { echo "e2e: $*"; }
-
-# Runs the command until it succeeds, for at most the given seconds.
-poll_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-# The same with the generous bound, failing with the description.
-wait_until() {
-    local what=$1
-    shift
-    poll_until "$bound" "$@" || fail "$what did not happen within $bound s"
-}
-
-# --- the X server and the window manager -----------------------------------------------------
-screen_w=1024
-screen_h=768
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-wait_until "Xvfb start" test -s "$scratch/display"
-export DISPLAY=":$(head -n1 "$scratch/display")"
-wait_until "Xvfb answering on $DISPLAY" xprop -root _XKB_RULES_NAMES
-
-export HOME="$scratch/home" ICEWM_PRIVCFG="$scratch/home/.icewm"
-mkdir -p "$ICEWM_PRIVCFG"
-cat >"$ICEWM_PRIVCFG/preferences" <<'PREFS'
-TitleFontNameXft="IPAPGothic:size=10"
-NormalTaskBarFontNameXft="IPAPGothic:size=10"
-ActiveTaskBarFontNameXft="IPAPGothic:size=10:bold"
-TaskBarShowClock=0
-TaskBarShowMailboxStatus=0
-PREFS
-icewm >"$scratch/icewm.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until "icewm start" wm_ready
-
-# --- reading the window system ---------------------------------------------------------------
-title_of() {
-    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
-}
-title_is() { [ "$(title_of "$1")" = "$2" ]; }
-
-# Outer geometry (frame included) as "left top width height" in pixels.
-outer_geometry() {
-    local info extents l r t b
-    info=$(xwininfo -id "$1")
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
-    IFS=, read -r l r t b <<<"$extents"
-    local x y w h
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
-
-# |actual - expected| <= tolerance, all in pixels.
-near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ]; }
-expect_near() {
-    near "$2" "$3" "$4" || fail "$1: got $2 px, expected $3 px (within $4)"
-}
-
-# The program's visible window whose title is exactly the given text.
-window_titled() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        if xprop -id "$id" _NET_WM_PID | grep -qx "_NET_WM_PID(CARDINAL) = $app" &&
-            title_is "$id" "$1"; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-
-# Gives the main window the keyboard, then presses the keys.
-keys() {
-    xdotool windowactivate "$main" 2>/dev/null || true
-    wait_until "main window taking the keyboard" sh -c "[ \"\$(xdotool getactivewindow)\" = $main ]"
-    xdotool key --clearmodifiers "$@"
-}
-
-# Clicks at a point given in twips inside the main window's client area.
-click_twips() {
-    xdotool mousemove --window "$main" $(($1 / 15)) $(($2 / 15)) click 1
-}
-
-# Every title the window shows from now on, one a line, until stop_spy.
-start_spy() {
-    xprop -spy -id "$1" _NET_WM_NAME >"$scratch/spy-$1" &
-    spy_pid=$!
-    pids+=("$spy_pid")
-    wait_until "title watcher start" test -s "$scratch/spy-$1"
-}
-spied_titles() {
-    sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p' "$scratch/spy-$1" | uniq
-}
-# The window has shown other titles and is back at its resting one.
-run_ended() {
-    [ "$(spied_titles "$1" | wc -l)" -ge 2 ] && [ "$(spied_titles "$1" | tail -n1)" = "$2" ]
-}
+source "$(dirname "$0")/desktop.sh"
+start_desktop
 
 # The frames seen must come in the order of the text's frames, ending at the resting title; two
 # timers tick together, so some frames pass faster than the watcher reads them.
@@ -170,48 +36,11 @@ check_frames() {
         fail "too few frames seen (${matched} of ${#expected[@]}): ${seen[*]}"
     step "$matched of ${#expected[@]} frames seen in order, ending at \"$resting\""
 }
-
-# The window that has the keyboard, when it is one of the program's.
-active_window_of_app() {
-    local id
-    id=$(xdotool getactivewindow) || return 1
-    xprop -id "$id" _NET_WM_PID | grep -qx "_NET_WM_PID(CARDINAL) = $app" && echo "$id"
-}
-dialog_active() {
-    local id
-    id=$(active_window_of_app) && [ "$id" != "$main" ] && [ "$id" != "$strip" ]
-}
-
-# Opens the file dialog by its access key and types the path into it.
-load_file() {
-    keys alt+s
-    wait_until "open-file dialog opening with the keyboard" dialog_active
-    local dialog
-    dialog=$(active_window_of_app)
-    xdotool type --delay 5 "$1"
-    # A Return that comes while the name completion pops up only closes the popup, so a person
-    # presses it again.
-    dialog_closed() { ! xwininfo -id "$dialog" | grep -q 'Map State: IsViewable'; }
-    local tries
-    for tries in 1 2 3; do
-        xdotool key Return
-        poll_until 3 dialog_closed && return 0
-    done
-    wait_until "open-file dialog closing" dialog_closed
-}
-
 # --- the program -------------------------------------------------------------------------------
 text="日本語のテキストペリモ～①"  # tests/fixtures/shift_jis.txt, lines joined
-strip=
-LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    QT_QPA_PLATFORM=xcb "$perimo" >"$scratch/perimo.log" 2>&1 &
-app=$!
-pids+=("$app")
 
 step "start-up: title, centring, size"
-wait_until "main window appearing titled ペリモ" window_titled "ペリモ"
-main=$(window_titled "ペリモ")
-wait_until "main window framed by the window manager" framed "$main"
+start_perimo
 client=$(xwininfo -id "$main" | sed -n 's/^ *Width: *//p;s/^ *Height: *//p' | tr '\n' x)
 [ "$client" = "$((3030 / 15))x$((2880 / 15))x" ] || fail "client area $client, expected 202x192"
 # The title bar's height is known only once the window manager has framed the window, after the
