@@ -1,13 +1,15 @@
 // The main window on the real Qt backend: layout, start-up, minimize, about panel and exit.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
 #include "shell/form1.h"
+#include "shell/form1_layout.h"
 #include "shell/qt/qt_window.h"
 #include "tests/support/test_platform.h"
 
@@ -115,8 +117,8 @@ private slots:
     void speedTargetsAreRedSerifAndReachableByName() {
         TestPlatform platform;
         Form1 form(platform);
-        for (const char* name : {"Label7", "Label12", "Label11", "Label10", "Label13", "Label14",
-                                 "Label9"}) {
+        for (const char* name :
+             {"Label7", "Label12", "Label11", "Label10", "Label13", "Label14", "Label9"}) {
             auto* label = child<QLabel>(form, name);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
             QCOMPARE(label->font().families().value(0), QStringLiteral("MS Serif"));
@@ -141,6 +143,32 @@ private slots:
         auto* other = child(form, "Label14");
         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(0, other->height() - 1));
         QCOMPARE(form.Timer1->interval(), 1820);
+    }
+
+    // What a screen reader announces: captions for buttons, labels and frames (without the access
+    // key's "&"), and a name of its own for every control without one.
+    void everyControlHasAnAccessibleName() {
+        TestPlatform platform;
+        Form1 form(platform);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWidget(form)));
+        for (const layout::Control& row : form1Layout().controls) {
+            if (row.kind == layout::Kind::Line) {
+                continue;  // drawing only
+            }
+            QAccessibleInterface* accessible =
+                QAccessible::queryAccessibleInterface(child(form, row.name));
+            QVERIFY2(accessible, row.name);
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), row.name);
+            QVERIFY2(!name.contains(QLatin1Char('&')), row.name);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(child(form, "Command4Sel"))
+                     ->text(QAccessible::Name),
+                 QStringLiteral("選択(S)"));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(child(form, "Label11"))->text(QAccessible::Name),
+            QStringLiteral("スピード 500 ミリ秒"));
     }
 
     void tabOrderFollowsTheLayout() {
