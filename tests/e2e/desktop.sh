@@ -51,15 +51,6 @@ wait_until() {
 screen_w=1024
 screen_h=768
 start_desktop() {
-    exec 3>"$scratch/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
-        >"$scratch/xvfb.log" 2>&1 &
-    pids+=($!)
-    exec 3>&-
-    wait_until "Xvfb start" test -s "$scratch/display"
-    export DISPLAY=":$(head -n1 "$scratch/display")"
-    wait_until "Xvfb answering on $DISPLAY" xprop -root _XKB_RULES_NAMES
-
     export HOME="$scratch/home" ICEWM_PRIVCFG="$scratch/home/.icewm"
     mkdir -p "$ICEWM_PRIVCFG"
     cat >"$ICEWM_PRIVCFG/preferences" <<'PREFS'
@@ -69,10 +60,35 @@ ActiveTaskBarFontNameXft="IPAPGothic:size=10:bold"
 TaskBarShowClock=0
 TaskBarShowMailboxStatus=0
 PREFS
+    # Another session starting at the same moment can take the display number the server picked;
+    # then the session is started afresh.
+    local tries
+    for tries in 1 2 3; do
+        start_session_once && return 0
+        echo "${0##*/}: the X session did not come up; starting it again" >&2
+    done
+    fail "no X session with icewm came up"
+}
+
+start_session_once() {
+    local xvfb wm
+    : >"$scratch/display"
+    exec 3>"$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
+        >"$scratch/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids+=("$xvfb")
+    exec 3>&-
+    wait_until "Xvfb start" test -s "$scratch/display"
+    export DISPLAY=":$(head -n1 "$scratch/display")"
     icewm >"$scratch/icewm.log" 2>&1 &
-    pids+=($!)
+    wm=$!
+    pids+=("$wm")
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-    wait_until "icewm start" wm_ready
+    poll_until "$bound" wm_ready && kill -0 "$wm" 2>/dev/null && return 0
+    kill "$wm" "$xvfb" 2>/dev/null || true
+    wait "$wm" "$xvfb" 2>/dev/null || true
+    return 1
 }
 
 # Starts the program (environment assignments may come first) and waits for its main window;

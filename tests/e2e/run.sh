@@ -53,18 +53,17 @@ wait_until "main window centred on the screen" centred
 step "outer geometry $left $top $width $height"
 
 step "about panel: Alt+V twice"
-xdotool windowactivate "$main"
-read -r _ top _ _ <<<"$(outer_geometry "$main")"
+# The top stays through both changes of height; the first may still settle the frame estimate.
 keys alt+v
 wait_until "window growing to 4600 twips" sh -c "[ \$(xwininfo -id $main | sed -n 's/^ *Height: *//p') -gt 200 ]"
-read -r _ top2 _ height <<<"$(outer_geometry "$main")"
+read -r _ top_tall _ height <<<"$(outer_geometry "$main")"
 expect_near "outer height with the about panel" "$height" $((4600 / 15)) 2
-expect_near "top kept" "$top2" "$top" 0
+expect_near "top after growing" "$top_tall" "$top" 4
 keys alt+v
 wait_until "window shrinking to 3250 twips" sh -c "[ \$(xwininfo -id $main | sed -n 's/^ *Height: *//p') -lt 250 ]"
-read -r _ top2 _ height <<<"$(outer_geometry "$main")"
+read -r _ top_short _ height <<<"$(outer_geometry "$main")"
 expect_near "outer height without the about panel" "$height" $((3250 / 15)) 2
-expect_near "top kept" "$top2" "$top" 0
+expect_near "top after shrinking" "$top_short" "$top_tall" 0
 
 step "speed target at 1290 twips (180 ms), then a Shift_JIS file"
 click_twips $((30 + 1290 + 120)) $((1080 + 110))
