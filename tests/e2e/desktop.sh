@@ -158,13 +158,13 @@ click_twips() {
 
 # Every title the window shows from now on, one a line, until stop_spy.
 start_spy() {
-    xprop -spy -id "$1" _NET_WM_NAME >"$scratch/spy-$1" &
+    xprop -spy -id "$1" _NET_WM_NAME >"$scratch/spy-$1.log" &
     spy_pid=$!
     pids+=("$spy_pid")
-    wait_until "title watcher start" test -s "$scratch/spy-$1"
+    wait_until "title watcher start" test -s "$scratch/spy-$1.log"
 }
 spied_titles() {
-    sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p' "$scratch/spy-$1" | uniq
+    sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p' "$scratch/spy-$1.log" | uniq
 }
 # The window has shown other titles and is back at its resting one.
 run_ended() {
