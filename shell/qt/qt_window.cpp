@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 #include <utility>
 #include <vector>
@@ -339,6 +340,21 @@ bool QtWindow::minimized() const {
     return widget_->isMinimized();
 }
 
+// Framing a window need not move, resize or repaint it, so nothing may tell the window; until the
+// frame is known and the window placed by it, it is looked for, for two seconds at most.
+void QtWindow::watchForFrame() {
+    auto* watch = new QTimer(widget_);
+    watch->setInterval(20);
+    QObject::connect(watch, &QTimer::timeout, watch, [this, watch, tries = 0]() mutable {
+        frameChanged();
+        if ((knownFrame_ && !pendingCorner_) || ++tries == 100) {
+            watch->stop();
+            watch->deleteLater();
+        }
+    });
+    watch->start();
+}
+
 void QtWindow::show() {
     if (!open_) {
         restoreLayout();
@@ -350,6 +366,7 @@ void QtWindow::show() {
             keepOffTaskbar(widget_);
         }
         widget_->show();
+        watchForFrame();
         if (firstFocus_) {
             firstFocus_->setFocus();
         }

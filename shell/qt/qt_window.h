@@ -53,6 +53,7 @@ private:
     void restoreLayout();
     void applySize();
     void frameChanged();
+    void watchForFrame();
     void moveFrame(QPoint corner);
     QPoint corner() const;  // the frame's top left corner, in pixels
     QMargins frame() const;

@@ -188,6 +188,9 @@ load_file() {
     wait_until "open-file dialog opening with the keyboard" dialog_active
     local dialog
     dialog=$(active_window_of_app)
+    # The pointer goes where the name completion's list cannot open under it, or its hover would
+    # pick a name.
+    xdotool mousemove $((screen_w - 1)) $((screen_h / 2))
     xdotool type --delay 5 "$1"
     # A Return that comes while the name completion pops up only closes the popup, so a person
     # presses it again.
