@@ -23,6 +23,11 @@ trap cleanup EXIT
 
 fail() {
     echo "${0##*/}: FAILED: $*" >&2
+    # What the screen showed, for the one reading the failure.
+    if [ -n "${E2E_FAILURE_SHOT:-}" ] && [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        import -window root "$E2E_FAILURE_SHOT" 2>/dev/null &&
+            echo "${0##*/}: the screen is in $E2E_FAILURE_SHOT" >&2
+    fi
     local log
     for log in "$scratch"/*.log; do
         sed "s/^/$(basename "$log" .log): /" "$log" >&2
