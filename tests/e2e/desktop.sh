@@ -171,6 +171,19 @@ start_spy() {
 spied_titles() {
     sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p' "$scratch/spy-$1.log" | uniq
 }
+# The window has shown a title other than the one it had when the watcher started.
+run_started() { [ "$(spied_titles "$1" | wc -l)" -ge 2 ]; }
+# Chooses the file until a run starts in the window. Under load xdotool may lose a typed key, and
+# a mistyped path loads nothing, as it should; a person would simply choose the file again.
+load_until_running() {
+    local window=$1 path=$2 try
+    for try in 1 2 3; do
+        load_file "$path"
+        poll_until 10 run_started "$window" && return 0
+        step "no frame after choosing $path (try $try); choosing it again"
+    done
+    fail "no run started after choosing $path three times"
+}
 # The window has shown other titles and is back at its resting one.
 run_ended() {
     [ "$(spied_titles "$1" | wc -l)" -ge 2 ] && [ "$(spied_titles "$1" | tail -n1)" = "$2" ]
@@ -196,7 +209,7 @@ load_file() {
     # The pointer goes where the name completion's list cannot open under it, or its hover would
     # pick a name.
     xdotool mousemove $((screen_w - 1)) $((screen_h / 2))
-    xdotool type --delay 5 "$1"
+    xdotool type --delay 20 "$1"
     # A Return that comes while the name completion pops up only closes the popup, so a person
     # presses it again.
     dialog_closed() { ! xwininfo -id "$dialog" | grep -q 'Map State: IsViewable'; }

@@ -68,7 +68,7 @@ expect_near "top after shrinking" "$top_short" "$top_tall" 0
 step "speed target at 1290 twips (180 ms), then a Shift_JIS file"
 click_twips $((30 + 1290 + 120)) $((1080 + 110))
 start_spy "$main"
-load_file "$fixtures/shift_jis.txt"
+load_until_running "$main" "$fixtures/shift_jis.txt"
 wait_until "the run ending at ペリモ" run_ended "$main" "ペリモ"
 kill "$spy_pid"
 check_frames "$main" "ペリモ" "$text"
@@ -82,7 +82,7 @@ title_is "$main" "ペリモ" || fail "main window title \"$(title_of "$main")\",
 strip_at_top_left() { [ "$(outer_geometry "$strip" | cut -d' ' -f1-3)" = "0 0 $screen_w" ]; }
 wait_until "strip window at the top left, as wide as the screen" strip_at_top_left
 start_spy "$strip"
-load_file "$fixtures/shift_jis.txt"
+load_until_running "$strip" "$fixtures/shift_jis.txt"
 wait_until "the strip run ending at ペリモ ウインドウ" run_ended "$strip" "ペリモ ウインドウ"
 kill "$spy_pid"
 check_frames "$strip" "ペリモ ウインドウ" "$text"
