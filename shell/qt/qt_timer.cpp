@@ -20,11 +20,11 @@ int openClock() {
 // Fires every `milliseconds` from now on a fixed schedule, so late ticks never push the later
 // ones back; zero stops it and drops any expiry not yet read.
 void setClock(int clock, int milliseconds) {
-    itimerspec spec = {};
-    spec.it_interval.tv_sec = milliseconds / 1000;
-    spec.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000;
-    spec.it_value = spec.it_interval;
-    timerfd_settime(clock, 0, &spec, nullptr);
+    itimerspec schedule = {};
+    schedule.it_interval.tv_sec = milliseconds / 1000;
+    schedule.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000;
+    schedule.it_value = schedule.it_interval;
+    timerfd_settime(clock, 0, &schedule, nullptr);
 }
 
 // True when the clock has expired at least once since the last read. Expiries that piled up

@@ -11,33 +11,13 @@
 #include "shell/form1.h"
 #include "shell/form1_layout.h"
 #include "shell/qt/qt_window.h"
+#include "tests/support/main_window.h"
 #include "tests/support/test_platform.h"
 
+using testing_support::child;
+using testing_support::mainWidget;
+using testing_support::showActive;
 using testing_support::TestPlatform;
-
-namespace {
-
-QWidget* mainWidget(Form1& form) {
-    return static_cast<qtbackend::QtWindow&>(*form.window).widget();
-}
-
-// Shows the window and gives it the keyboard, so access keys reach it.
-bool showActive(Form1& form) {
-    form.Show();
-    QApplication::setActiveWindow(mainWidget(form));
-    return QTest::qWaitForWindowActive(mainWidget(form));
-}
-
-template <typename T = QWidget>
-T* child(Form1& form, const char* name) {
-    T* found = mainWidget(form)->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        qFatal("no widget %s", name);
-    }
-    return found;
-}
-
-}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT

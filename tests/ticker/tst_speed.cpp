@@ -7,34 +7,20 @@
 
 #include "shell/form1.h"
 #include "shell/qt/qt_window.h"
+#include "tests/support/main_window.h"
 #include "tests/support/test_platform.h"
 #include "ticker/speed.h"
 
+using testing_support::child;
+using testing_support::mainWidget;
+using testing_support::showActive;
+using testing_support::startRun;
 using testing_support::TestPlatform;
 
 namespace {
 
-QWidget* mainWidget(Form1& form) {
-    return static_cast<qtbackend::QtWindow&>(*form.window).widget();
-}
-
-template <typename T = QWidget>
-T* child(Form1& form, const char* name) {
-    T* found = mainWidget(form)->findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        qFatal("no widget %s", name);
-    }
-    return found;
-}
-
 QScrollBar* speedBar(Form1& form) {
     return child<QScrollBar>(form, "HScroll1");
-}
-
-bool showActive(Form1& form) {
-    form.Show();
-    QApplication::setActiveWindow(mainWidget(form));
-    return QTest::qWaitForWindowActive(mainWidget(form));
 }
 
 // Where the style draws one part of the bar (an arrow, the track either side of the thumb, the
@@ -59,15 +45,6 @@ void expectSpeed(Form1& form, int milliseconds) {
     QCOMPARE(form.HScroll1.value(), milliseconds);
     QCOMPARE(form.Timer1->interval(), milliseconds);
     QCOMPARE(form.Timer2->interval(), milliseconds);
-}
-
-void startRun(Form1& form, std::string_view text) {
-    form.State.TickerText.clear();
-    form.State.TickerText.append(text);
-    form.State.TickerPos = 1;
-    form.State.TickerLen = static_cast<std::int32_t>(form.State.TickerText.length());
-    form.Timer1->setEnabled(true);
-    form.Timer2->setEnabled(true);
 }
 
 }  // namespace

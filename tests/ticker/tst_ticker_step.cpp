@@ -2,22 +2,11 @@
 #include <QTest>
 
 #include "shell/form1.h"
+#include "tests/support/main_window.h"
 #include "tests/support/test_platform.h"
 
+using testing_support::startRun;
 using testing_support::TestPlatform;
-
-namespace {
-
-void startRun(Form1& form, std::string_view text) {
-    form.State.TickerText.clear();
-    form.State.TickerText.append(text);
-    form.State.TickerPos = 1;
-    form.State.TickerLen = static_cast<std::int32_t>(form.State.TickerText.length());
-    form.Timer1->setEnabled(true);
-    form.Timer2->setEnabled(true);
-}
-
-}  // namespace
 
 class TickerStepTest : public QObject {
     Q_OBJECT
