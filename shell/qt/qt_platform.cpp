@@ -12,7 +12,6 @@
 #include "shell/qt/qt_window.h"
 #include "shell/qt/twips.h"
 #include "shell/text/file_source.h"
-#include "shell/text/line_reader.h"
 
 #ifdef Q_OS_WIN
 #include <direct.h>
@@ -82,11 +81,7 @@ std::unique_ptr<toolkit::OpenFileDialog> QtPlatform::createOpenFileDialog(toolki
 }
 
 std::unique_ptr<toolkit::TextInput> QtPlatform::openTextInput(const std::string& path) {
-    std::unique_ptr<text::ByteSource> source = text::openFileSource(path);
-    if (!source) {
-        return nullptr;
-    }
-    return std::make_unique<text::LineReader>(std::move(source));
+    return text::openTextFile(path);
 }
 
 int QtPlatform::screenWidth() const {

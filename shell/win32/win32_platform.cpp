@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include "shell/text/file_source.h"
-#include "shell/text/line_reader.h"
 #include "shell/win32/node.h"
 #include "shell/win32/timer_host.h"
 #include "shell/win32/twips.h"
@@ -98,11 +97,7 @@ std::unique_ptr<toolkit::OpenFileDialog> Win32Platform::createOpenFileDialog(
 }
 
 std::unique_ptr<toolkit::TextInput> Win32Platform::openTextInput(const std::string& path) {
-    std::unique_ptr<text::ByteSource> source = text::openFileSource(path);
-    if (!source) {
-        return nullptr;
-    }
-    return std::make_unique<text::LineReader>(std::move(source));
+    return text::openTextFile(path);
 }
 
 int Win32Platform::screenWidth() const {
