@@ -1,7 +1,5 @@
 #include "shell/text/line_reader.h"
 
-#include "shell/text/file_source.h"
-
 #include <algorithm>
 
 namespace text {
@@ -145,14 +143,6 @@ bool LineReader::readLine(std::string& line) {
         }
     }
     return true;
-}
-
-std::unique_ptr<toolkit::TextInput> openTextFile(const std::string& path) {
-    std::unique_ptr<ByteSource> source = openFileSource(path);
-    if (!source) {
-        return nullptr;
-    }
-    return std::make_unique<LineReader>(std::move(source));
 }
 
 }  // namespace text
