@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "shell/form1.h"
-#include "shell/qt/qt_platform.h"
+#include "toolkit/qt/qt_platform.h"
 
 extern char** environ;
 

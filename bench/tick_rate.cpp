@@ -14,7 +14,7 @@
 #include <time.h>
 
 #include "shell/form1.h"
-#include "shell/qt/qt_platform.h"
+#include "toolkit/qt/qt_platform.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/toolkit.h"
 #include "strip/form2.h"
 #include "ticker/ticker_state.h"
+#include "toolkit/toolkit.h"
 
 class Form1 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/layout.h"
+#include "toolkit/layout.h"
 
 // The main window as laid out.
 const layout::Window& form1Layout();

@@ -1,5 +1,5 @@
 #include "shell/form1.h"
-#include "shell/qt/qt_platform.h"
+#include "toolkit/qt/qt_platform.h"
 
 int main(int argc, char** argv) {
     qtbackend::QtPlatform platform(argc, argv);

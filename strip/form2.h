@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/toolkit.h"
+#include "toolkit/toolkit.h"
 
 class Form2 {
 public:

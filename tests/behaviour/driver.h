@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace behaviour {
 

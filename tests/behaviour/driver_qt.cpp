@@ -4,9 +4,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "shell/qt/qt_platform.h"
-#include "shell/qt/qt_window.h"
 #include "tests/behaviour/driver.h"
+#include "toolkit/qt/qt_platform.h"
+#include "toolkit/qt/qt_window.h"
 
 namespace behaviour {
 

@@ -2,10 +2,10 @@
 // system would send.
 #include <windows.h>
 
-#include "shell/win32/wide.h"
-#include "shell/win32/win32_platform.h"
-#include "shell/win32/win32_window.h"
 #include "tests/behaviour/driver.h"
+#include "text/wide.h"
+#include "toolkit/win32/win32_platform.h"
+#include "toolkit/win32/win32_window.h"
 
 namespace behaviour {
 
@@ -91,7 +91,7 @@ public:
         std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
         title.resize(static_cast<std::size_t>(
             GetWindowTextW(handle, title.data(), static_cast<int>(title.size()))));
-        return win32backend::narrow(title);
+        return text::narrow(title);
     }
 
     int twipsPerPixel() override {

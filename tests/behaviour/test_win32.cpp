@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "shell/form1.h"
-#include "shell/win32/win32_file_dialog.h"
-#include "shell/win32/win32_platform.h"
-#include "shell/win32/win32_window.h"
+#include "toolkit/win32/win32_file_dialog.h"
+#include "toolkit/win32/win32_platform.h"
+#include "toolkit/win32/win32_window.h"
 
 namespace {
 

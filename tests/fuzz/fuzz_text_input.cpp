@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/text/line_reader.h"
+#include "text/line_reader.h"
 #include "ticker/ticker_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/qt/qt_file_dialog.h"
+#include "toolkit/qt/qt_file_dialog.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "shell/form1.h"
 #include "shell/form1_layout.h"
-#include "shell/qt/qt_window.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_platform.h"
+#include "toolkit/qt/qt_window.h"
 
 using testing_support::child;
 using testing_support::mainWidget;

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "shell/form1.h"
-#include "shell/text/file_source.h"
 #include "tests/support/test_platform.h"
+#include "text/file_source.h"
 
 using testing_support::fixture;
 using testing_support::TestPlatform;

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "shell/form1.h"
-#include "shell/text/line_reader.h"
 #include "tests/support/test_platform.h"
+#include "text/line_reader.h"
 
 using testing_support::fixture;
 using testing_support::TestPlatform;

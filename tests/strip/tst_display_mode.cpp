@@ -7,8 +7,8 @@
 #include <QWindow>
 
 #include "shell/form1.h"
-#include "shell/qt/qt_window.h"
 #include "tests/support/test_platform.h"
+#include "toolkit/qt/qt_window.h"
 
 using testing_support::TestPlatform;
 

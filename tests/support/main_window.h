@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "shell/form1.h"
-#include "shell/qt/qt_window.h"
+#include "toolkit/qt/qt_window.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/qt/qt_platform.h"
+#include "toolkit/qt/qt_platform.h"
 
 namespace testing_support {
 

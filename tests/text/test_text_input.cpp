@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/text/decode.h"
-#include "shell/text/file_source.h"
-#include "shell/text/line_reader.h"
+#include "text/decode.h"
+#include "text/file_source.h"
+#include "text/line_reader.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "shell/form1.h"
-#include "shell/qt/qt_window.h"
 #include "tests/support/main_window.h"
 #include "tests/support/test_platform.h"
 #include "ticker/speed.h"
+#include "toolkit/qt/qt_window.h"
 
 using testing_support::child;
 using testing_support::mainWidget;

@@ -1,0 +1,162 @@
+#include "text/decode.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace text {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Length of the valid UTF-8 sequence at the start of bytes, or 0 when it is invalid.
+std::size_t validSequenceLength(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+ByteOrderMark detectByteOrderMark(std::string_view head) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+        return {Encoding::Utf8, 3};
+    }
+    if (head.substr(0, 2) == "\xFF\xFE") {
+        return {Encoding::Utf16LE, 2};
+    }
+    if (head.substr(0, 2) == "\xFE\xFF") {
+        return {Encoding::Utf16BE, 2};
+    }
+    return {Encoding::SystemCodePage, 0};
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of ASCII, eight bytes at a time.
+        std::uint64_t word;
+        if (i + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = validSequenceLength(bytes.substr(i));
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+void appendSanitizedUtf8(std::string_view bytes, std::string& out) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t length = validSequenceLength(bytes.substr(i));
+        if (length == 0) {
+            appendCodePoint(kReplacement, out);
+            ++i;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+}
+
+void appendCodePoint(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::size_t appendUtf16(std::string_view bytes, bool bigEndian, bool final, std::string& out) {
+    const auto unitAt = [&](std::size_t i) -> char16_t {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+    };
+    std::size_t i = 0;
+    while (i + 2 <= bytes.size()) {
+        const char16_t unit = unitAt(i);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 4 > bytes.size()) {
+                if (!final) {
+                    return i;  // its trail may come with the next bytes
+                }
+                appendCodePoint(kReplacement, out);
+                i += 2;
+                continue;
+            }
+            const char16_t trail = unitAt(i + 2);
+            if (trail >= 0xDC00 && trail <= 0xDFFF) {
+                appendCodePoint(0x10000 + ((unit - 0xD800) << 10) + (trail - 0xDC00), out);
+                i += 4;
+                continue;
+            }
+            appendCodePoint(kReplacement, out);
+            i += 2;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            appendCodePoint(kReplacement, out);
+            i += 2;
+        } else {
+            appendCodePoint(unit, out);
+            i += 2;
+        }
+    }
+    if (i < bytes.size() && final) {
+        appendCodePoint(kReplacement, out);  // an odd byte at the very end
+        i = bytes.size();
+    }
+    return i;
+}
+
+}  // namespace text

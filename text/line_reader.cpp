@@ -1,0 +1,148 @@
+#include "text/line_reader.h"
+
+#include <algorithm>
+
+namespace text {
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kSmallestChunk = 4096;
+
+bool isUtf16(Encoding encoding) {
+    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
+}
+
+const char* findLineEnd(const char* begin, const char* end) {
+    return std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+}
+
+}  // namespace
+
+LineReader::LineReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
+    fill();
+}
+
+bool LineReader::atEnd() const {
+    return !failed_ && sourceDone_ && pos_ == buffer_.size();
+}
+
+std::int64_t LineReader::sizeHint() const {
+    // A double-byte character becomes three bytes of UTF-8.
+    const std::int64_t bytes = source_->size();
+    return bytes > 0 ? bytes + bytes / 2 : 0;
+}
+
+// Reads the next chunk; false when the read failed. Keeps buffer_ from pos_ on.
+bool LineReader::fill() {
+    if (pos_ > 0) {
+        buffer_.erase(0, pos_);
+        pos_ = 0;
+    }
+    if (!chunk_) {
+        // A small file needs no big buffer; one more byte finds its end in the same read.
+        const std::int64_t size = source_->size();
+        chunkSize_ = size < 0 ? kChunk
+                              : static_cast<std::size_t>(
+                                    std::clamp<std::int64_t>(size + 1, kSmallestChunk, kChunk));
+        chunk_ = std::make_unique_for_overwrite<char[]>(chunkSize_);
+    }
+    const long got = source_->read(chunk_.get(), chunkSize_);
+    if (got < 0) {
+        failed_ = true;
+        return false;
+    }
+    sourceDone_ = got == 0;
+    // Bytes that need no decoding go straight where lines are cut from.
+    std::string& target = encodingKnown_ && !isUtf16(encoding_) ? buffer_ : raw_;
+    target.append(chunk_.get(), static_cast<std::size_t>(got));
+    // The byte-order mark decides the encoding once enough bytes are there to see it.
+    if (!encodingKnown_) {
+        if (raw_.size() < 3 && !sourceDone_) {
+            return true;
+        }
+        const ByteOrderMark mark = detectByteOrderMark(raw_);
+        encoding_ = mark.encoding;
+        encodingKnown_ = true;
+        raw_.erase(0, mark.length);
+        if (!isUtf16(encoding_)) {
+            buffer_.swap(raw_);
+            raw_ = std::string();
+            return true;
+        }
+    }
+    if (isUtf16(encoding_)) {
+        const std::size_t used =
+            appendUtf16(raw_, encoding_ == Encoding::Utf16BE, sourceDone_, buffer_);
+        raw_.erase(0, used);
+    }
+    return true;
+}
+
+// Turns the raw bytes of a line into UTF-8 in place.
+void LineReader::decode(std::string& line) {
+    switch (encoding_) {
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            return;  // decoded as it was read
+        case Encoding::Utf8:
+            if (isValidUtf8(line)) {
+                return;
+            }
+            scratch_.clear();
+            appendSanitizedUtf8(line, scratch_);
+            break;
+        case Encoding::SystemCodePage:
+            if (systemCodePageIsUtf8() && isValidUtf8(line)) {
+                return;
+            }
+            scratch_.clear();
+            appendSystemCodePage(line, scratch_);
+            break;
+    }
+    line.swap(scratch_);
+}
+
+bool LineReader::readLine(std::string& line) {
+    if (failed_) {
+        return false;
+    }
+    // The line's bytes move out of the buffer as they are found, so a line of any length is
+    // held once, not once in the buffer and again in the line.
+    line.clear();
+    for (;;) {
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + buffer_.size();
+        const char* stop = findLineEnd(begin, end);
+        line.append(begin, stop);
+        pos_ = static_cast<std::size_t>(stop - buffer_.data());
+        if (stop != end) {
+            // A CR at the end of what was read may be the first half of a CR LF.
+            if (*stop == '\r' && stop + 1 == end && !sourceDone_) {
+                if (!fill()) {
+                    return false;
+                }
+                continue;
+            }
+            const bool crlf = *stop == '\r' && stop + 1 != end && stop[1] == '\n';
+            pos_ += crlf ? 2 : 1;
+            break;
+        }
+        if (sourceDone_) {
+            break;
+        }
+        if (!fill()) {
+            return false;
+        }
+    }
+    decode(line);
+    // Read ahead so atEnd() knows whether another line follows.
+    while (pos_ == buffer_.size() && !sourceDone_) {
+        if (!fill()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace text

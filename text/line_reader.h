@@ -1,0 +1,50 @@
+// Sequential text input: lines of a byte stream, decoded to UTF-8. CR LF, LF and a lone CR each
+// end a line and never reach the text; a last line without a terminator is still a line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "text/decode.h"
+#include "toolkit/toolkit.h"
+
+namespace text {
+
+// Where the bytes come from: a file, or a test's script.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Bytes read into buffer; 0 at the end; -1 when the read failed.
+    virtual long read(char* buffer, std::size_t size) = 0;
+    // How many bytes there are to read, when known in advance; else -1.
+    virtual std::int64_t size() const { return -1; }
+};
+
+class LineReader final : public toolkit::TextInput {
+public:
+    explicit LineReader(std::unique_ptr<ByteSource> source);
+
+    bool atEnd() const override;
+    bool readLine(std::string& line) override;
+    std::int64_t sizeHint() const override;
+
+private:
+    bool fill();
+    void decode(std::string& line);
+
+    std::unique_ptr<ByteSource> source_;
+    std::unique_ptr<char[]> chunk_;  // what one read brings
+    std::size_t chunkSize_ = 0;
+    Encoding encoding_ = Encoding::SystemCodePage;
+    bool encodingKnown_ = false;
+    std::string raw_;  // bytes read but not yet decoded (UTF-16, or before the encoding is known)
+    std::string buffer_;   // UTF-8 for UTF-16 input, else the file's own bytes
+    std::size_t pos_ = 0;  // start of what readLine has not taken yet
+    std::string scratch_;  // room for decoding a line
+    bool sourceDone_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace text

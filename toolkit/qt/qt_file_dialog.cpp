@@ -1,0 +1,88 @@
+#include "toolkit/qt/qt_file_dialog.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "toolkit/qt/qt_controls.h"
+
+namespace qtbackend {
+
+QStringList toNameFilters(std::string_view filter) {
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+#ifndef Q_OS_WIN
+        // "*.*" means every file; elsewhere than Windows it would miss names without a dot.
+        patterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")),
+                                  QStringLiteral("*"));
+#endif
+        // Qt matches by the patterns in the last brackets; showOpen() shows the description alone.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters;
+}
+
+QtOpenFileDialog::~QtOpenFileDialog() {
+    delete dialog_;
+}
+
+void QtOpenFileDialog::setFilter(std::string_view filter) {
+    filters_ = toNameFilters(filter);
+    descriptions_.clear();
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        descriptions_ << parts[i];
+    }
+}
+
+// Qt's own way of hiding the patterns also folds the descriptions' full-width spaces, so the
+// descriptions go into the list of file types directly. Qt picks the filter by its index, not
+// by this text.
+void QtOpenFileDialog::showDescriptionsAsTheyStand() {
+    auto* types = dialog_->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!types) {
+        return;
+    }
+    for (int i = 0; i < types->count() && i < descriptions_.size(); ++i) {
+        types->setItemText(i, descriptions_[i]);
+    }
+}
+
+bool QtOpenFileDialog::showOpen() {
+    if (!dialog_) {
+        dialog_ = new QFileDialog(owner_);
+        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        // A typed name of a file that does not exist is taken as it is.
+        dialog_->setFileMode(QFileDialog::AnyFile);
+        dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    dialog_->setNameFilters(filters_);
+    if (filterIndex_ >= 1 && filterIndex_ <= filters_.size()) {
+        dialog_->selectNameFilter(filters_[filterIndex_ - 1].simplified());
+    }
+    showDescriptionsAsTheyStand();
+    fileName_.clear();
+    fileTitle_.clear();
+    const int result = dialog_->exec();
+    // The dialog is kept for next time; a name completion list left open must not stay behind.
+    for (QCompleter* completer : dialog_->findChildren<QCompleter*>()) {
+        completer->popup()->hide();
+    }
+    if (result != QDialog::Accepted || dialog_->selectedFiles().isEmpty()) {
+        return !cancelError_;
+    }
+    const QString path = dialog_->selectedFiles().constFirst();
+    dialog_->setDirectory(QFileInfo(path).absolutePath());
+    fileName_ = QFile::encodeName(path).toStdString();
+    fileTitle_ = QFileInfo(path).fileName().toStdString();
+    return true;
+}
+
+}  // namespace qtbackend

@@ -1,0 +1,121 @@
+#include "toolkit/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QTranslator>
+
+#include "text/file_source.h"
+#include "toolkit/qt/qt_file_dialog.h"
+#include "toolkit/qt/qt_timer.h"
+#include "toolkit/qt/qt_window.h"
+#include "toolkit/qt/twips.h"
+
+#ifdef Q_OS_WIN
+#include <direct.h>
+#endif
+
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace qtbackend {
+
+namespace {
+
+// The fonts the layout names, mapped to installed fonts of the same metrics.
+void substituteFonts() {
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                                QStringLiteral("VL PGothic"), QStringLiteral("sans-serif")});
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"),
+                               {QStringLiteral("Liberation Serif"),
+                                QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("serif")});
+}
+
+QRect screenGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+struct QtPlatform::Application {
+    std::unique_ptr<QApplication> owned;
+    QTranslator translator;
+};
+
+QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<Application>()) {
+    if (!QCoreApplication::instance()) {
+        application_->owned = std::make_unique<QApplication>(argc, argv);
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("perimo"));
+    initResources();
+    substituteFonts();
+    // The toolkit's own texts (the file dialog's) in the user's language.
+    if (application_->translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&application_->translator);
+    }
+}
+
+QtPlatform::~QtPlatform() = default;
+
+int QtPlatform::run() {
+    return QCoreApplication::exec();
+}
+
+std::unique_ptr<toolkit::Window> QtPlatform::createWindow(const layout::Window& layout) {
+    return std::make_unique<QtWindow>(layout);
+}
+
+std::unique_ptr<toolkit::Timer> QtPlatform::createTimer(int interval) {
+    return std::make_unique<QtTimer>(interval);
+}
+
+std::unique_ptr<toolkit::OpenFileDialog> QtPlatform::createOpenFileDialog(toolkit::Window& owner) {
+    return std::make_unique<QtOpenFileDialog>(static_cast<QtWindow&>(owner).widget());
+}
+
+std::unique_ptr<toolkit::TextInput> QtPlatform::openTextInput(const std::string& path) {
+    return text::openTextFile(path);
+}
+
+int QtPlatform::screenWidth() const {
+    return toTwips(screenGeometry().width());
+}
+
+int QtPlatform::screenHeight() const {
+    return toTwips(screenGeometry().height());
+}
+
+std::string QtPlatform::programFolder() const {
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+void QtPlatform::setCurrentDrive(const std::string& path) {
+#ifdef Q_OS_WIN
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        _chdrive(std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1);
+    }
+#else
+    (void)path;  // no drive letters here
+#endif
+}
+
+void QtPlatform::setBusyCursor(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void QtPlatform::endProgram() {
+    QCoreApplication::exit(0);
+}
+
+}  // namespace qtbackend

@@ -1,0 +1,404 @@
+#include "toolkit/qt/qt_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
+#include <utility>
+#include <vector>
+
+#include "toolkit/qt/qt_controls.h"
+#include "toolkit/qt/twips.h"
+#include "toolkit/qt/x11_hints.h"
+
+namespace qtbackend {
+
+namespace {
+
+// Frame of the last window the window manager framed; later windows start from it.
+std::optional<QMargins> lastSeenFrame;
+
+// Before the window manager has framed a window its frame may not be known yet; then the frame
+// of an earlier window, or a typical one, stands in for it.
+QMargins guessedFrame(QWidget* widget) {
+    widget->winId();
+    const QMargins platformFrame = widget->windowHandle()->frameMargins();
+    if (!platformFrame.isNull()) {
+        return platformFrame;
+    }
+    if (lastSeenFrame) {
+        return *lastSeenFrame;
+    }
+    const int border = 4;
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return {border, border + titleBar, border, border};
+}
+
+// Qt reads "[*]" in a title as its modified-marker placeholder; doubling it shows it as it is.
+QString escapedTitle(const QString& title) {
+    QString escaped = title;
+    escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return escaped;
+}
+
+QFont toQFont(const layout::Font& font, const QFont& base) {
+    QFont result = base;
+    result.setFamilies({QString::fromUtf8(font.family)});
+    result.setPointSizeF(font.points);
+    result.setWeight(QFont::Normal);
+    return result;
+}
+
+}  // namespace
+
+class WindowWidget final : public QWidget {
+public:
+    explicit WindowWidget(QtWindow& owner) : owner_(owner) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (owner_.closing_) {
+            event->accept();
+            return;
+        }
+        if (owner_.closeRequest_) {
+            owner_.closeRequest_();
+        }
+        // Qt ignores a close from inside this event, so a handler that closed the window has its
+        // close carried out here.
+        event->setAccepted(!owner_.open_);
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        owner_.frameChanged();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        owner_.frameChanged();
+    }
+    // The window manager may report the frame only once the window is mapped and painted.
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
+            owner_.frameChanged();
+        }
+        return handled;
+    }
+
+private:
+    QtWindow& owner_;
+};
+
+QtWindow::QtWindow(const layout::Window& layout)
+    : layout_(layout), widget_(new WindowWidget(*this)) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+#ifdef Q_OS_WIN
+    // An unowned tool window has no taskbar button and is not minimized with other windows.
+    if (!layout.showInTaskbar) {
+        flags |= Qt::Tool;
+    }
+#endif
+    if (!layout.showInTaskbar) {
+        // A window with nothing to type into leaves the keyboard with the window that opened it.
+        flags |= Qt::WindowDoesNotAcceptFocus;
+        widget_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    widget_->setWindowFlags(flags);
+    if (layout.font.family) {
+        widget_->setFont(toQFont(layout.font, widget_->font()));
+    }
+    if (layout.background != layout::kDefaultColour) {
+        QPalette palette = widget_->palette();
+        palette.setColor(QPalette::Window, toQColor(layout.background));
+        widget_->setPalette(palette);
+        widget_->setAutoFillBackground(true);
+    }
+    if (layout.icon) {
+        widget_->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(layout.icon)));
+    }
+    buildControls();
+    restoreLayout();
+}
+
+QtWindow::~QtWindow() {
+    delete widget_;
+}
+
+QWidget* QtWindow::widget() const {
+    return widget_;
+}
+
+void QtWindow::buildControls() {
+    std::map<std::string, QWidget*, std::less<>> widgets;
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (const layout::Control& row : layout_.controls) {
+        QWidget* parent = row.parent ? widgets.at(row.parent) : widget_;
+        const QRect rect = toPixels(row.left, row.top, row.width, row.height);
+        QWidget* widget = nullptr;
+        switch (row.kind) {
+            case layout::Kind::Frame: {
+                auto* frame = new FrameWidget(parent);
+                frame->setTitle(QString::fromUtf8(row.caption));
+                controls_[row.name] = frame;
+                widget = frame;
+                break;
+            }
+            case layout::Kind::Label: {
+                auto* label = new LabelWidget(parent);
+                label->setText(QString::fromUtf8(row.caption));
+                const Qt::Alignment across =
+                    row.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+                label->setAlignment(across | Qt::AlignTop);
+                if (row.border) {
+                    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                }
+                controls_[row.name] = label;
+                widget = label;
+                break;
+            }
+            case layout::Kind::Button: {
+                auto* button = new ButtonWidget(parent);
+                button->setText(QString::fromUtf8(row.caption));
+                controls_[row.name] = button;
+                widget = button;
+                break;
+            }
+            case layout::Kind::ScrollBar: {
+                auto* bar = new ScrollBarWidget(parent, row.scroll);
+                scrollBars_[row.name] = bar;
+                widget = bar;
+                break;
+            }
+            case layout::Kind::Line:
+                widget = new LineWidget(parent, QPoint(toPixels(row.left), toPixels(row.top)),
+                                        QPoint(toPixels(row.width), toPixels(row.height)),
+                                        toQColor(row.foreground));
+                break;
+            case layout::Kind::Picture:
+                widget = new PictureWidget(
+                    parent, QStringLiteral(":/pictures/%1.svg").arg(row.picture), row.border);
+                break;
+        }
+        widget->setObjectName(QString::fromUtf8(row.name));
+        if (row.kind != layout::Kind::Line) {
+            widget->setGeometry(rect);
+        }
+        if (row.font.family) {
+            widget->setFont(toQFont(row.font, widget->font()));
+        }
+        QPalette palette = widget->palette();
+        if (row.foreground != layout::kDefaultColour) {
+            palette.setColor(QPalette::WindowText, toQColor(row.foreground));
+        }
+        if (row.background != layout::kDefaultColour && row.background != layout::kTransparent) {
+            palette.setColor(QPalette::Window, toQColor(row.background));
+            widget->setAutoFillBackground(true);
+        }
+        widget->setPalette(palette);
+        if (row.accessibleName) {
+            widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        }
+        const bool takesFocus = row.kind == layout::Kind::Button ||
+                                row.kind == layout::Kind::ScrollBar ||
+                                row.kind == layout::Kind::Picture;
+        widget->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+        if (takesFocus) {
+            focusOrder.emplace_back(row.tabIndex, widget);
+        }
+        widgets[row.name] = widget;
+    }
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+        QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+    }
+    if (!focusOrder.empty()) {
+        firstFocus_ = focusOrder.front().second;
+    }
+}
+
+// A window that opens is laid out afresh, as a new one would be.
+void QtWindow::restoreLayout() {
+    setTitle(layout_.title);
+    outerWidth_.reset();
+    outerHeight_.reset();
+    // Qt never maps a window of zero size, so one pixel is as short as a client area gets.
+    widget_->setFixedSize(std::max(1, toPixels(layout_.clientWidth)),
+                          std::max(1, toPixels(layout_.clientHeight)));
+    moveFrame(QPoint(toPixels(layout_.left), toPixels(layout_.top)));
+}
+
+void QtWindow::setTitle(std::string_view title) {
+    title_.assign(title);
+    widget_->setWindowTitle(escapedTitle(toQString(title)));
+}
+
+QMargins QtWindow::frame() const {
+    return knownFrame_ ? *knownFrame_ : guessedFrame(widget_);
+}
+
+// Once the window manager has framed the window, outer sizes asked for earlier are made good.
+void QtWindow::frameChanged() {
+    if (!widget_->isVisible()) {
+        return;
+    }
+    const QRect outer = widget_->frameGeometry();
+    const QRect inner = widget_->geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (margins.isNull()) {
+        return;  // not framed yet
+    }
+    if (knownFrame_ != margins) {
+        knownFrame_ = margins;
+        lastSeenFrame = margins;
+        applySize();
+    }
+    if (pendingCorner_) {
+        widget_->windowHandle()->setFramePosition(*std::exchange(pendingCorner_, std::nullopt));
+    }
+}
+
+void QtWindow::applySize() {
+    const QMargins margins = frame();
+    QSize client = widget_->size();
+    if (outerWidth_) {
+        client.setWidth(std::max(1, toPixels(*outerWidth_) - margins.left() - margins.right()));
+    }
+    if (outerHeight_) {
+        client.setHeight(std::max(1, toPixels(*outerHeight_) - margins.top() - margins.bottom()));
+    }
+    widget_->setFixedSize(client);
+}
+
+QPoint QtWindow::corner() const {
+    if (pendingCorner_) {
+        return *pendingCorner_;
+    }
+    return widget_->isVisible() ? widget_->frameGeometry().topLeft() : widget_->pos();
+}
+
+int QtWindow::left() const {
+    return toTwips(corner().x());
+}
+
+int QtWindow::top() const {
+    return toTwips(corner().y());
+}
+
+int QtWindow::width() const {
+    const QMargins margins = frame();
+    return toTwips(widget_->width() + margins.left() + margins.right());
+}
+
+int QtWindow::height() const {
+    const QMargins margins = frame();
+    return toTwips(widget_->height() + margins.top() + margins.bottom());
+}
+
+void QtWindow::setLeft(int twips) {
+    moveFrame(QPoint(toPixels(twips), corner().y()));
+}
+
+void QtWindow::setTop(int twips) {
+    moveFrame(QPoint(corner().x(), toPixels(twips)));
+}
+
+// Qt places the frame's corner only on a framed window; before that (and again on each opening,
+// which brings a new native window) the same point places the client area, so the client goes
+// where a frame of the known or guessed size would put it, and the move is made again when the
+// window manager has framed the window.
+void QtWindow::moveFrame(QPoint corner) {
+    widget_->winId();  // the native window, whose position is set here
+    QWindow* window = widget_->windowHandle();
+    if (knownFrame_ && widget_->isVisible()) {
+        window->setFramePosition(corner);
+        return;
+    }
+    const QMargins guess = frame();
+    window->setPosition(corner + QPoint(guess.left(), guess.top()));
+    pendingCorner_ = corner;
+}
+
+void QtWindow::setWidth(int twips) {
+    outerWidth_ = twips;
+    applySize();
+}
+
+void QtWindow::setHeight(int twips) {
+    outerHeight_ = twips;
+    applySize();
+}
+
+void QtWindow::minimize() {
+    minimizeWithoutButton(widget_);
+}
+
+bool QtWindow::minimized() const {
+    return widget_->isMinimized();
+}
+
+// Framing a window need not move, resize or repaint it, so nothing may tell the window; until the
+// frame is known and the window placed by it, it is looked for, for two seconds at most.
+void QtWindow::watchForFrame() {
+    auto* watch = new QTimer(widget_);
+    watch->setInterval(20);
+    QObject::connect(watch, &QTimer::timeout, watch, [this, watch, tries = 0]() mutable {
+        frameChanged();
+        if ((knownFrame_ && !pendingCorner_) || ++tries == 100) {
+            watch->stop();
+            watch->deleteLater();
+        }
+    });
+    watch->start();
+}
+
+void QtWindow::show() {
+    if (!open_) {
+        restoreLayout();
+        if (load_) {
+            load_();
+        }
+        open_ = true;
+        if (!layout_.showInTaskbar) {
+            keepOffTaskbar(widget_);
+        }
+        widget_->show();
+        watchForFrame();
+        if (firstFocus_) {
+            firstFocus_->setFocus();
+        }
+        return;
+    }
+    widget_->show();
+}
+
+void QtWindow::close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    closing_ = true;
+    widget_->close();
+    closing_ = false;
+}
+
+toolkit::Control& QtWindow::control(std::string_view name) {
+    const auto found = controls_.find(name);
+    if (found == controls_.end()) {
+        qFatal("no control named %.*s", int(name.size()), name.data());
+    }
+    return *found->second;
+}
+
+toolkit::ScrollBar& QtWindow::scrollBar(std::string_view name) {
+    const auto found = scrollBars_.find(name);
+    if (found == scrollBars_.end()) {
+        qFatal("no scroll bar named %.*s", int(name.size()), name.data());
+    }
+    return *found->second;
+}
+
+}  // namespace qtbackend

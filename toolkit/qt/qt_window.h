@@ -1,0 +1,77 @@
+// A top-level window built from its layout.
+#pragma once
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "toolkit/layout.h"
+#include "toolkit/toolkit.h"
+
+namespace qtbackend {
+
+class WindowWidget;
+
+class QtWindow final : public toolkit::Window {
+public:
+    explicit QtWindow(const layout::Window& layout);
+    ~QtWindow() override;
+
+    std::string title() const override { return title_; }
+    void setTitle(std::string_view title) override;
+
+    int left() const override;
+    int top() const override;
+    int width() const override;
+    int height() const override;
+    void setLeft(int twips) override;
+    void setTop(int twips) override;
+    void setWidth(int twips) override;
+    void setHeight(int twips) override;
+
+    void minimize() override;
+    bool minimized() const override;
+
+    void show() override;
+    void close() override;
+    bool isOpen() const override { return open_; }
+
+    void onLoad(toolkit::Handler handler) override { load_ = std::move(handler); }
+    void onCloseRequest(toolkit::Handler handler) override { closeRequest_ = std::move(handler); }
+
+    toolkit::Control& control(std::string_view name) override;
+    toolkit::ScrollBar& scrollBar(std::string_view name) override;
+
+    QWidget* widget() const;
+
+private:
+    friend class WindowWidget;
+    void buildControls();
+    void restoreLayout();
+    void applySize();
+    void frameChanged();
+    void watchForFrame();
+    void moveFrame(QPoint corner);
+    QPoint corner() const;  // the frame's top left corner, in pixels
+    QMargins frame() const;
+
+    const layout::Window& layout_;
+    WindowWidget* widget_;
+    std::string title_;
+    std::map<std::string, toolkit::Control*, std::less<>> controls_;
+    std::map<std::string, toolkit::ScrollBar*, std::less<>> scrollBars_;
+    QWidget* firstFocus_ = nullptr;
+    // Outer sizes asked for, in twips; until then the laid-out client size holds.
+    std::optional<int> outerWidth_, outerHeight_;
+    std::optional<QMargins> knownFrame_;
+    std::optional<QPoint> pendingCorner_;  // outer corner asked for before the frame was known
+    toolkit::Handler load_;
+    toolkit::Handler closeRequest_;
+    bool open_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace qtbackend

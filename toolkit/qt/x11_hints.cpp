@@ -1,0 +1,112 @@
+#include "toolkit/qt/x11_hints.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef PERIMO_X11
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
+namespace qtbackend {
+
+#ifdef PERIMO_X11
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool hasState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+              xcb_atom_t state) {
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
+        return false;
+    }
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        if (states[i] == state) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void keepOffTaskbar(QWidget* window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (property == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE ||
+        hasState(connection, id, property, skipTaskbar)) {
+        return;
+    }
+    // Set on the unmapped window; Qt merges its own states into the property when it maps it.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32, 1,
+                        &skipTaskbar);
+    xcb_flush(connection);
+}
+
+void minimizeWithoutButton(QWidget* window) {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        window->showMinimized();
+        return;
+    }
+    constexpr std::uint32_t kFunctionsGiven = 1, kMinimizeFunction = 8;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t property = atom(connection, "_MOTIF_WM_HINTS");
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, property, property, 0, 5), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 20) {
+        window->showMinimized();
+        return;
+    }
+    std::uint32_t hints[5];
+    std::memcpy(hints, xcb_get_property_value(reply.get()), sizeof hints);
+    std::uint32_t allowing[5];
+    std::memcpy(allowing, hints, sizeof hints);
+    if (allowing[0] & kFunctionsGiven) {
+        allowing[1] |= kMinimizeFunction;
+    }
+    // The window manager reads these in order: the function allowed, the request, the old hints.
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, property, 32, 5, allowing);
+    window->showMinimized();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, property, 32, 5, hints);
+    xcb_flush(connection);
+}
+
+#else
+
+void keepOffTaskbar(QWidget*) {}
+
+void minimizeWithoutButton(QWidget* window) {
+    window->showMinimized();
+}
+
+#endif
+
+}  // namespace qtbackend

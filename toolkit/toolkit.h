@@ -1,0 +1,145 @@
+// The program's thin layer over the window system. Handlers reach windows, controls, timers, the
+// open-file dialog, text-file input and the current drive only through these interfaces, so a
+// second backend can stand in for the Qt one without touching them.
+//
+// Strings are UTF-8. Positions and sizes are twips (1440 to the inch); window sizes are outer
+// sizes, title bar and border included.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/layout.h"
+
+namespace toolkit {
+
+using Handler = std::function<void()>;
+
+// A label, button or frame: anything with a caption that can be clicked.
+class Control {
+public:
+    virtual ~Control() = default;
+    virtual std::string caption() const = 0;
+    virtual void setCaption(std::string_view caption) = 0;
+    // A label without a caption still takes clicks over its whole rectangle; a button's click
+    // also comes from its access key.
+    virtual void onClick(Handler handler) = 0;
+    virtual void click() = 0;
+};
+
+class ScrollBar {
+public:
+    virtual ~ScrollBar() = default;
+    virtual int value() const = 0;
+    // Raises the change notification when the value differs from the current one.
+    virtual void setValue(int value) = 0;
+    // Raised for every change, from the program or the user; a drag raises one on release.
+    virtual void onChange(Handler handler) = 0;
+};
+
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual int interval() const = 0;  // milliseconds
+    // Leaves the enabled flag as it was.
+    virtual void setInterval(int milliseconds) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    // Ticks arrive on the user-interface thread; after setEnabled(false) no further tick comes.
+    virtual void onTick(Handler handler) = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // The title goes to the window system unchanged, whatever characters it holds.
+    virtual std::string title() const = 0;
+    virtual void setTitle(std::string_view title) = 0;
+
+    virtual int left() const = 0;
+    virtual int top() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void setLeft(int twips) = 0;
+    virtual void setTop(int twips) = 0;
+    virtual void setWidth(int twips) = 0;
+    virtual void setHeight(int twips) = 0;
+
+    virtual void minimize() = 0;
+    virtual bool minimized() const = 0;
+
+    // Opens the window if it is closed (restoring its laid-out title and geometry, then running
+    // its load handler) and shows it, without waiting.
+    virtual void show() = 0;
+    // Closing a window that is not open does nothing.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Runs each time the window opens, before it is first shown.
+    virtual void onLoad(Handler handler) = 0;
+    // Runs when the window system or the user asks the window to close (a close button, the
+    // keyboard), not when the program closes it. The window stays open; the handler decides.
+    virtual void onCloseRequest(Handler handler) = 0;
+
+    virtual Control& control(std::string_view name) = 0;
+    virtual ScrollBar& scrollBar(std::string_view name) = 0;
+};
+
+// The modal open-file dialog. It keeps its settings (and the folder last visited) between uses.
+class OpenFileDialog {
+public:
+    virtual ~OpenFileDialog() = default;
+    // With cancel reporting on, Cancel (or closing the dialog) makes showOpen() fail.
+    virtual void setCancelError(bool on) = 0;
+    virtual void setFlags(int flags) = 0;
+    // Description|patterns|description|patterns|..., patterns separated by ';'.
+    virtual void setFilter(std::string_view filter) = 0;
+    virtual void setFilterIndex(int index) = 0;  // 1-based
+    // True when a file name was chosen (it need not exist).
+    virtual bool showOpen() = 0;
+    virtual std::string fileName() const = 0;   // full path
+    virtual std::string fileTitle() const = 0;  // name without its folder
+};
+
+inline constexpr int kHideReadOnly = 4;
+
+// Sequential text input. The file is closed when the object goes away.
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+    virtual bool atEnd() const = 0;
+    // The next line without its terminator, or false when the read failed.
+    virtual bool readLine(std::string& line) = 0;
+    // About the most bytes of UTF-8 all lines together give, to reserve room; 0 when unknown.
+    virtual std::int64_t sizeHint() const { return 0; }
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual std::unique_ptr<Window> createWindow(const layout::Window& layout) = 0;
+    virtual std::unique_ptr<Timer> createTimer(int interval) = 0;  // disabled
+    virtual std::unique_ptr<OpenFileDialog> createOpenFileDialog(Window& owner) = 0;
+    // Null when the file cannot be opened for reading.
+    virtual std::unique_ptr<TextInput> openTextInput(const std::string& path) = 0;
+
+    virtual int screenWidth() const = 0;  // twips
+    virtual int screenHeight() const = 0;
+
+    virtual std::string programFolder() const = 0;
+    // Makes the drive holding path the current drive; systems without drive letters have none.
+    virtual void setCurrentDrive(const std::string& path) = 0;
+
+    // Shows the busy cursor over the program's windows, or the usual one again; for work that
+    // holds up the user-interface thread longer than a moment.
+    virtual void setBusyCursor(bool busy) = 0;
+
+    // Leaves the event loop; no further handler runs.
+    virtual void endProgram() = 0;
+};
+
+}  // namespace toolkit

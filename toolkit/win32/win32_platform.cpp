@@ -1,0 +1,144 @@
+#include "toolkit/win32/win32_platform.h"
+
+#include <direct.h>
+#include <windows.h>
+
+#include <cctype>
+
+#include "text/file_source.h"
+#include "text/wide.h"
+#include "toolkit/win32/node.h"
+#include "toolkit/win32/timer_host.h"
+#include "toolkit/win32/twips.h"
+#include "toolkit/win32/win32_controls.h"
+#include "toolkit/win32/win32_file_dialog.h"
+#include "toolkit/win32/win32_timer.h"
+#include "toolkit/win32/win32_window.h"
+
+namespace win32backend {
+
+using text::narrow;
+using text::widen;
+
+namespace {
+
+void registerClasses() {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass = {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = windowProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        for (const wchar_t* name : {kWindowClass, kPanelClass, kHostClass}) {
+            windowClass.lpszClassName = name;
+            RegisterClassExW(&windowClass);
+        }
+        return true;
+    }();
+    (void)registered;
+}
+
+// The keyboard interface of dialogs (Tab, access keys) for messages to this program's windows.
+bool isDialogMessage(MSG& message) {
+    if (!message.hwnd) {
+        return false;
+    }
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    wchar_t name[32] = {};
+    GetClassNameW(root, name, 32);
+    return std::wstring_view(name) == kWindowClass && IsDialogMessageW(root, &message);
+}
+
+void dispatch(MSG& message) {
+    if (!isDialogMessage(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform() {
+    // Twips map to real pixels at the display's DPI rather than a scaled 96.
+    SetProcessDPIAware();
+    registerClasses();
+    programEnded = false;
+    host_ = std::make_unique<TimerHost>();
+}
+
+Win32Platform::~Win32Platform() = default;
+
+int Win32Platform::run() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        dispatch(message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void Win32Platform::processEvents() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            return;
+        }
+        dispatch(message);
+    }
+}
+
+std::unique_ptr<toolkit::Window> Win32Platform::createWindow(const layout::Window& layout) {
+    return std::make_unique<Win32Window>(layout, host_->handle());
+}
+
+std::unique_ptr<toolkit::Timer> Win32Platform::createTimer(int interval) {
+    return std::make_unique<Win32Timer>(*host_, interval);
+}
+
+std::unique_ptr<toolkit::OpenFileDialog> Win32Platform::createOpenFileDialog(
+    toolkit::Window& owner) {
+    return std::make_unique<Win32OpenFileDialog>(static_cast<Win32Window&>(owner).handle());
+}
+
+std::unique_ptr<toolkit::TextInput> Win32Platform::openTextInput(const std::string& path) {
+    return text::openTextFile(path);
+}
+
+int Win32Platform::screenWidth() const {
+    return toTwips(GetSystemMetrics(SM_CXSCREEN));
+}
+
+int Win32Platform::screenHeight() const {
+    return toTwips(GetSystemMetrics(SM_CYSCREEN));
+}
+
+std::string Win32Platform::programFolder() const {
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return narrow(slash == std::wstring::npos ? path : path.substr(0, slash));
+}
+
+// Only a path with a drive letter names a drive; a network path leaves things as they are.
+void Win32Platform::setCurrentDrive(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        _chdrive(std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1);
+    }
+}
+
+// The thread handles no messages while busy, so the cursor stays as set until the work is done.
+void Win32Platform::setBusyCursor(bool busy) {
+    if (busy) {
+        usualCursor_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    } else {
+        SetCursor(usualCursor_ ? static_cast<HCURSOR>(usualCursor_)
+                               : LoadCursorW(nullptr, IDC_ARROW));
+    }
+}
+
+void Win32Platform::endProgram() {
+    programEnded = true;
+    PostQuitMessage(0);
+}
+
+}  // namespace win32backend

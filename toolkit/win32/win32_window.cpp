@@ -1,0 +1,349 @@
+#include "toolkit/win32/win32_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwctype>
+
+#include "text/wide.h"
+#include "toolkit/win32/twips.h"
+
+namespace win32backend {
+
+using text::narrow;
+using text::widen;
+
+namespace {
+
+[[noreturn]] void noSuch(const char* what, std::string_view name) {
+    std::fprintf(stderr, "no %s named %.*s\n", what, static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+HICON loadIcon(const char* name, int metric) {
+    std::wstring resource = widen(name);
+    for (wchar_t& c : resource) {
+        c = static_cast<wchar_t>(std::towupper(c));
+    }
+    const int size = GetSystemMetrics(metric);
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), resource.c_str(), IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace
+
+Win32Window::Win32Window(const layout::Window& layout, HWND owner)
+    : layout_(layout),
+      // A fixed border and a caption, but no system menu and so no buttons in the title bar.
+      style_(WS_CAPTION | WS_CLIPSIBLINGS),
+      exStyle_(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT |
+               (layout.showInTaskbar ? WS_EX_APPWINDOW : 0)) {
+    // An owned window has no taskbar button of its own.
+    hwnd_ = CreateWindowExW(exStyle_, kWindowClass, L"", style_, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                            layout.showInTaskbar ? nullptr : owner, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    attach(hwnd_, this);
+    if (layout.background != layout::kDefaultColour) {
+        background_ = CreateSolidBrush(toColorRef(layout.background));
+    }
+    if (layout.icon) {
+        bigIcon_ = loadIcon(layout.icon, SM_CXICON);
+        smallIcon_ = loadIcon(layout.icon, SM_CXSMICON);
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    }
+    buildControls();
+    restoreLayout();
+}
+
+Win32Window::~Win32Window() {
+    attach(hwnd_, nullptr);
+    DestroyWindow(hwnd_);
+    nodes_.clear();
+    for (const auto& [key, font] : fonts_) {
+        DeleteObject(font);
+    }
+    if (background_) {
+        DeleteObject(background_);
+    }
+    for (HICON icon : {bigIcon_, smallIcon_}) {
+        if (icon) {
+            DestroyIcon(icon);
+        }
+    }
+}
+
+HFONT Win32Window::font(const layout::Font& font) {
+    const auto key = std::make_pair(std::string(font.family), font.points);
+    const auto found = fonts_.find(key);
+    if (found != fonts_.end()) {
+        return found->second;
+    }
+    const int height = -static_cast<int>(std::lround(font.points * displayDpi() / 72.0));
+    const HFONT created = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                      DEFAULT_QUALITY, DEFAULT_PITCH, widen(font.family).c_str());
+    fonts_.emplace(key, created);
+    return created;
+}
+
+void Win32Window::buildControls() {
+    std::map<std::string, HWND, std::less<>> parents;
+    std::map<std::string, Win32Panel*, std::less<>> panels;
+    std::vector<std::pair<int, HWND>> focusOrder;
+    for (const layout::Control& row : layout_.controls) {
+        const HWND parent = row.parent ? parents.at(row.parent) : hwnd_;
+        if (row.kind == layout::Kind::Line) {
+            Line line = {{toPixels(row.left), toPixels(row.top)},
+                         {toPixels(row.width), toPixels(row.height)},
+                         toColorRef(row.foreground)};
+            (row.parent ? panels.at(row.parent)->lines() : lines_).push_back(line);
+            continue;
+        }
+        const RECT pixels = {toPixels(row.left), toPixels(row.top),
+                             toPixels(row.left) + toPixels(row.width),
+                             toPixels(row.top) + toPixels(row.height)};
+        HWND created = nullptr;
+        switch (row.kind) {
+            case layout::Kind::Frame:
+            case layout::Kind::Picture: {
+                auto panel = std::make_unique<Win32Panel>(parent, row, pixels);
+                created = panel->handle();
+                parents[row.name] = created;
+                panels[row.name] = panel.get();
+                controls_[row.name] = panel.get();
+                nodes_.push_back(std::move(panel));
+                break;
+            }
+            case layout::Kind::Label: {
+                auto label = std::make_unique<Win32Label>(parent, row, pixels);
+                created = label->handle();
+                controls_[row.name] = label.get();
+                nodes_.push_back(std::move(label));
+                break;
+            }
+            case layout::Kind::Button: {
+                auto button = std::make_unique<Win32Button>(parent, row, pixels);
+                created = button->handle();
+                controls_[row.name] = button.get();
+                focusOrder.emplace_back(row.tabIndex, created);
+                nodes_.push_back(std::move(button));
+                break;
+            }
+            case layout::Kind::ScrollBar: {
+                auto bar = std::make_unique<Win32ScrollBar>(parent, row, pixels);
+                created = bar->handle();
+                scrollBars_[row.name] = bar.get();
+                focusOrder.emplace_back(row.tabIndex, created);
+                nodes_.push_back(std::move(bar));
+                break;
+            }
+            case layout::Kind::Line:
+                break;
+        }
+        handles_[row.name] = created;
+        // Later rows lie on top of earlier ones where they overlap, and take the clicks there.
+        SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const layout::Font& chosen = row.font.family ? row.font : layout_.font;
+        const HFONT controlFont =
+            chosen.family ? font(chosen) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
+    }
+    // The keyboard visits siblings in their z-order: put the focusable ones in tab order.
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+        if (GetParent(focusOrder[i].second) == GetParent(focusOrder[i - 1].second)) {
+            SetWindowPos(focusOrder[i].second, focusOrder[i - 1].second, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+    if (!focusOrder.empty()) {
+        firstFocus_ = focusOrder.front().second;
+    }
+}
+
+// A window that opens is laid out afresh, as a new one would be.
+void Win32Window::restoreLayout() {
+    setTitle(layout_.title);
+    RECT rect = {0, 0, toPixels(layout_.clientWidth), toPixels(layout_.clientHeight)};
+    AdjustWindowRectEx(&rect, style_, FALSE, exStyle_);
+    SetWindowPos(hwnd_, nullptr, toPixels(layout_.left), toPixels(layout_.top),
+                 rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    lastFocus_ = nullptr;
+}
+
+void Win32Window::setTitle(std::string_view title) {
+    title_.assign(title);
+    SetWindowTextW(hwnd_, widen(title).c_str());
+}
+
+// While minimized the window keeps the place it is restored to; that is its geometry.
+RECT Win32Window::outer() const {
+    if (IsIconic(hwnd_)) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        GetWindowPlacement(hwnd_, &placement);
+        return placement.rcNormalPosition;
+    }
+    RECT rect;
+    GetWindowRect(hwnd_, &rect);
+    return rect;
+}
+
+void Win32Window::setOuter(const RECT& rect) {
+    if (IsIconic(hwnd_)) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        GetWindowPlacement(hwnd_, &placement);
+        placement.rcNormalPosition = rect;
+        SetWindowPlacement(hwnd_, &placement);
+        return;
+    }
+    SetWindowPos(hwnd_, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Win32Window::left() const {
+    return toTwips(outer().left);
+}
+
+int Win32Window::top() const {
+    return toTwips(outer().top);
+}
+
+int Win32Window::width() const {
+    const RECT rect = outer();
+    return toTwips(rect.right - rect.left);
+}
+
+int Win32Window::height() const {
+    const RECT rect = outer();
+    return toTwips(rect.bottom - rect.top);
+}
+
+void Win32Window::setLeft(int twips) {
+    RECT rect = outer();
+    OffsetRect(&rect, toPixels(twips) - rect.left, 0);
+    setOuter(rect);
+}
+
+void Win32Window::setTop(int twips) {
+    RECT rect = outer();
+    OffsetRect(&rect, 0, toPixels(twips) - rect.top);
+    setOuter(rect);
+}
+
+void Win32Window::setWidth(int twips) {
+    RECT rect = outer();
+    rect.right = rect.left + toPixels(twips);
+    setOuter(rect);
+}
+
+void Win32Window::setHeight(int twips) {
+    RECT rect = outer();
+    rect.bottom = rect.top + toPixels(twips);
+    setOuter(rect);
+}
+
+void Win32Window::minimize() {
+    ShowWindow(hwnd_, SW_MINIMIZE);
+}
+
+bool Win32Window::minimized() const {
+    return IsIconic(hwnd_);
+}
+
+void Win32Window::show() {
+    if (!open_) {
+        restoreLayout();
+        fire(load_);
+        open_ = true;
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        if (firstFocus_) {
+            SetFocus(firstFocus_);
+        }
+        return;
+    }
+    ShowWindow(hwnd_, SW_SHOW);
+}
+
+void Win32Window::close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+toolkit::Control& Win32Window::control(std::string_view name) {
+    const auto found = controls_.find(name);
+    if (found == controls_.end()) {
+        noSuch("control", name);
+    }
+    return *found->second;
+}
+
+toolkit::ScrollBar& Win32Window::scrollBar(std::string_view name) {
+    const auto found = scrollBars_.find(name);
+    if (found == scrollBars_.end()) {
+        noSuch("scroll bar", name);
+    }
+    return *found->second;
+}
+
+HWND Win32Window::controlHandle(std::string_view name) const {
+    const auto found = handles_.find(name);
+    if (found == handles_.end()) {
+        noSuch("control", name);
+    }
+    return found->second;
+}
+
+bool Win32Window::message(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    switch (message) {
+        case WM_CLOSE:
+            // Asked by the user or the system: the handler decides, the window stays.
+            fire(closeRequest_);
+            result = 0;
+            return true;
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client,
+                     background_ ? background_ : GetSysColorBrush(COLOR_BTNFACE));
+            result = 1;
+            return true;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            const HDC dc = BeginPaint(hwnd_, &ps);
+            paintLines(dc, lines_);
+            EndPaint(hwnd_, &ps);
+            result = 0;
+            return true;
+        }
+        case WM_ACTIVATE:
+            // The control that had the keyboard gets it back when the window is active again.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(hwnd_, focus)) {
+                    lastFocus_ = focus;
+                }
+            }
+            return false;
+        case WM_SETFOCUS: {
+            const HWND target = lastFocus_ ? lastFocus_ : firstFocus_;
+            if (target) {
+                SetFocus(target);
+            }
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace win32backend
