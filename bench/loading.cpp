@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "shell/form1.h"
+#include "tests/support/ticker_run.h"
 #include "toolkit/qt/qt_platform.h"
 
 extern char** environ;
@@ -190,9 +191,7 @@ ticker::Text textOf(std::int64_t characters) {
 // Seconds per tick over the text, running ticks from its start.
 double tickCost(Form1& form, ticker::Text& text) {
     ticker::TickerState& state = form.State;
-    std::swap(state.TickerText, text);
-    state.TickerLen = static_cast<std::int32_t>(state.TickerText.length());
-    state.TickerPos = 1;
+    testing_support::loadText(state, std::move(text));
     constexpr int kTicks = 20000;
     const auto start = Clock::now();
     for (int tick = 0; tick < kTicks; ++tick) {
@@ -201,7 +200,7 @@ double tickCost(Form1& form, ticker::Text& text) {
         }
         form.TickerStep(*form.Timer1);
     }
-    std::swap(state.TickerText, text);
+    text = std::move(state.TickerText);
     return seconds(Clock::now() - start) / kTicks;
 }
 

@@ -14,6 +14,7 @@
 #include <time.h>
 
 #include "shell/form1.h"
+#include "tests/support/ticker_run.h"
 #include "toolkit/qt/qt_platform.h"
 
 namespace {
@@ -73,13 +74,6 @@ std::string longText() {
     return text;
 }
 
-void loadText(Form1& form, const std::string& text) {
-    form.State.TickerText.clear();
-    form.State.TickerText.append(text);
-    form.State.TickerPos = 1;
-    form.State.TickerLen = static_cast<std::int32_t>(form.State.TickerText.length());
-}
-
 void printRow(const char* what, int interval, double ideal, double achieved,
               std::vector<double>& gaps, double drift) {
     std::sort(gaps.begin(), gaps.end());
@@ -122,7 +116,7 @@ void measureMachine(int seconds) {
 void measure(qtbackend::QtPlatform& platform, Form1& form, const std::string& text,
              const Setting& setting) {
     form.HScroll1.setValue(setting.interval);  // through the bar, as a user would
-    loadText(form, text);
+    testing_support::loadText(form.State, text);
 
     Ticks ticks1, ticks2;
     const std::size_t expected = setting.seconds * 1000 / setting.interval + 16;

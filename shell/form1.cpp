@@ -3,6 +3,8 @@
 #include "shell/form1_layout.h"
 #include "ticker/speed.h"
 
+namespace names = form1_controls;
+
 namespace {
 
 constexpr int kTimerInterval = 1000;  // as laid out
@@ -14,10 +16,12 @@ constexpr int kAboutHiddenHeight = 3250;
 Form1::Form1(toolkit::Platform& platform)
     : platform(platform),
       window(platform.createWindow(form1Layout())),
-      Frame2(window->control("Frame2")),
-      Label2(window->control("Label2")),
-      Command5Cang(window->control("Command5Cang")),
-      HScroll1(window->scrollBar("HScroll1")),
+      Frame2(window->control(names::Frame2)),
+      Label2(window->control(names::Label2)),
+      Command5Cang(window->control(names::Command5Cang)),
+      HScroll1(window->scrollBar(names::HScroll1)),
+      // Two timers run the same step on the one state: the text moves on two characters an
+      // interval, and each timer stops itself when the text has run out.
       Timer1(platform.createTimer(kTimerInterval)),
       Timer2(platform.createTimer(kTimerInterval)),
       CommonDialog1(platform.createOpenFileDialog(*window)),
@@ -27,10 +31,10 @@ Form1::Form1(toolkit::Platform& platform)
     // program like the exit button, so the strip window is never left behind without an owner.
     window->onCloseRequest([this] { Command2End_Click(); });
     Strip.window->onCloseRequest([this] { Form2_CloseRequest(); });
-    window->control("Command1Min").onClick([this] { Command1Min_Click(); });
-    window->control("Command2End").onClick([this] { Command2End_Click(); });
-    window->control("Command3Ver").onClick([this] { Command3Ver_Click(); });
-    window->control("Command4Sel").onClick([this] { Command4Sel_Click(); });
+    window->control(names::Command1Min).onClick([this] { Command1Min_Click(); });
+    window->control(names::Command2End).onClick([this] { Command2End_Click(); });
+    window->control(names::Command3Ver).onClick([this] { Command3Ver_Click(); });
+    window->control(names::Command4Sel).onClick([this] { Command4Sel_Click(); });
     Command5Cang.onClick([this] { Command5Cang_Click(); });
     HScroll1.onChange([this] { HScroll1_Change(); });
     for (const ticker::SpeedTarget& target : ticker::kSpeedTargets) {

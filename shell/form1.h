@@ -1,5 +1,14 @@
 // The main window: owner of the ticker, its timers, the speed bar, the file dialog and the strip
 // window. Its handlers live beside the subsystem they belong to (ticker/, source/, strip/).
+//
+// What the controls it keeps are on screen (the rest are named in form1_layout.h):
+//   Frame2        the settings frame; its caption says where the ticker runs
+//   Label2        the chosen file's name
+//   Command5Cang  the button that switches the ticker between this title and the strip window
+//   HScroll1      the speed bar: its value is both timers' interval in milliseconds
+//   Timer1/2      the two timers that each run TickerStep; no window shows them
+//   CommonDialog1 the open-file dialog
+//   Strip         the strip window across the top of the screen (Form2)
 #pragma once
 
 #include <memory>

@@ -17,7 +17,8 @@ void Form1::Command4Sel_Click() {
     Timer2->setEnabled(false);
     CommonDialog1->setCancelError(true);
     if (!ReadChosenFile()) {
-        // Cancel or a failed file: an earlier run goes on where it stopped; nothing else runs.
+        // Cancel leaves the earlier text, and its run goes on where it stopped. A failed file has
+        // already cleared the text, so nothing runs.
         const bool resume = !State.TickerText.empty();
         Timer1->setEnabled(resume);
         Timer2->setEnabled(resume);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "shell/form1.h"
+#include "shell/form1_layout.h"
 #include "tests/behaviour/driver.h"
+#include "tests/support/ticker_run.h"
 
 namespace {
 
@@ -25,9 +27,11 @@ protected:
 TEST_F(MainWindow, StartsCentredIdleAndShort) {
     EXPECT_NEAR(window.left() + window.width() / 2, platform.screenWidth() / 2, pixel);
     EXPECT_NEAR(window.top() + window.height() / 2, platform.screenHeight() / 2, pixel);
+    EXPECT_EQ(window.title(), "ペリモ");
     EXPECT_FALSE(form.Timer1->enabled());
     EXPECT_FALSE(form.Timer2->enabled());
     EXPECT_EQ(form.Timer1->interval(), 1000);
+    EXPECT_EQ(form.Timer2->interval(), 1000);
     EXPECT_EQ(form.HScroll1.value(), 1000);
     EXPECT_FALSE(form.AboutShown);
 }
@@ -38,10 +42,13 @@ TEST_F(MainWindow, TheVersionKeyTogglesTheAboutPanelDownward) {
         driver->pressAccessKey(window, 'v');
         EXPECT_TRUE(driver->waitFor([&] { return std::abs(window.height() - height) <= pixel; }))
             << "wanted " << height << ", got " << window.height();
+        EXPECT_EQ(form.AboutShown, height == 4600);
         EXPECT_NEAR(window.top(), top, pixel);
     }
 }
 
+// Clicks near the corners too: a label without a caption takes them over its whole rectangle,
+// except where a label laid out later lies over it.
 TEST_F(MainWindow, SpeedTargetsWithoutCaptionSetBothIntervals) {
     struct Click {
         const char* label;
@@ -49,9 +56,9 @@ TEST_F(MainWindow, SpeedTargetsWithoutCaptionSetBothIntervals) {
         int milliseconds;
     };
     const Click clicks[] = {
-        {"Label12", 0.3, 0.5, 180},
-        {"Label14", 0.05, 0.05, 1820},
-        {"Label12", 0.95, 0.5, 500},  // where Label11, laid out later, lies over it
+        {form1_controls::Label12, 0.3, 0.5, 180},  {form1_controls::Label14, 0.05, 0.05, 1820},
+        {form1_controls::Label12, 0.05, 0.9, 180}, {form1_controls::Label14, 0.85, 0.9, 1820},
+        {form1_controls::Label12, 0.95, 0.5, 500},  // where Label11, laid out later, lies over it
     };
     for (const Click& click : clicks) {
         driver->clickAt(window, click.label, click.x, click.y);
@@ -64,11 +71,13 @@ TEST_F(MainWindow, SpeedTargetsWithoutCaptionSetBothIntervals) {
 }
 
 TEST_F(MainWindow, TheMinimizeKeyLeavesTheTitleRunningOnTheTaskbarButton) {
+    testing_support::startRun(form, "走れ");
     driver->pressAccessKey(window, 'c');
     EXPECT_TRUE(driver->waitFor([&] { return window.minimized(); }));
-    form.State.TickerText.append("走れ");
-    form.State.TickerPos = 1;
-    form.State.TickerLen = 2;
+    EXPECT_TRUE(form.Timer1->enabled());
+    EXPECT_TRUE(form.Timer2->enabled());
+    form.Timer1->setEnabled(false);  // ticked by hand from here on
+    form.Timer2->setEnabled(false);
     form.TickerStep(*form.Timer1);
     EXPECT_TRUE(driver->waitFor([&] { return driver->shownTitle(window) == "走れ"; }));
 }

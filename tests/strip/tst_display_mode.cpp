@@ -8,6 +8,7 @@
 
 #include "shell/form1.h"
 #include "tests/support/test_platform.h"
+#include "tests/support/ticker_run.h"
 #include "toolkit/qt/qt_window.h"
 
 using testing_support::TestPlatform;
@@ -37,11 +38,9 @@ struct Fixture {
         QApplication::setActiveWindow(main);
         return QTest::qWaitForWindowActive(main);
     }
+    // One timer only: the tests tick it by hand.
     void startRun(std::string_view text) {
-        form.State.TickerText.clear();
-        form.State.TickerText.append(text);
-        form.State.TickerPos = 1;
-        form.State.TickerLen = static_cast<std::int32_t>(form.State.TickerText.length());
+        testing_support::loadText(form.State, text);
         form.Timer1->setEnabled(true);
     }
     void tick() { form.TickerStep(*form.Timer1); }

@@ -1,4 +1,4 @@
-// Reaching into the main window of a window test: its widgets, the keyboard, a run in progress.
+// Reaching into the main window of a window test: its widgets and the keyboard.
 #pragma once
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/form1.h"
+#include "tests/support/ticker_run.h"
 #include "toolkit/qt/qt_window.h"
 
 namespace testing_support {
@@ -29,16 +30,6 @@ T* child(Form1& form, const char* name) {
         qFatal("no widget %s", name);
     }
     return found;
-}
-
-// Puts text into the ticker as a load would and starts both timers.
-inline void startRun(Form1& form, std::string_view text) {
-    form.State.TickerText.clear();
-    form.State.TickerText.append(text);
-    form.State.TickerPos = 1;
-    form.State.TickerLen = static_cast<std::int32_t>(form.State.TickerText.length());
-    form.Timer1->setEnabled(true);
-    form.Timer2->setEnabled(true);
 }
 
 }  // namespace testing_support

@@ -52,8 +52,7 @@ private slots:
         Form1 form(platform);
         form.Show();
         form.window->setTitle("old frame");
-        form.State.TickerPos = 1;
-        form.State.TickerLen = 0;
+        testing_support::loadText(form.State, "");
         form.Timer1->setEnabled(true);
         form.TickerStep(*form.Timer1);
         QCOMPARE(form.window->title(), std::string("ペリモ"));
