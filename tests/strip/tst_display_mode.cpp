@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "shell/form1.h"
+#include "shell/form1_layout.h"
 #include "tests/support/test_platform.h"
 #include "tests/support/ticker_run.h"
 #include "toolkit/qt/qt_window.h"
@@ -48,10 +49,11 @@ struct Fixture {
     std::string stripTitle() const { return form.Strip.window->title(); }
     // What the window system shows, not only what the layer remembers.
     QString buttonText() const {
-        return main->findChild<QAbstractButton*>(QStringLiteral("Command5Cang"))->text();
+        return main->findChild<QAbstractButton*>(QString::fromLatin1(form1_controls::Command5Cang))
+            ->text();
     }
     QString frameText() const {
-        return main->findChild<QGroupBox*>(QStringLiteral("Frame2"))->title();
+        return main->findChild<QGroupBox*>(QString::fromLatin1(form1_controls::Frame2))->title();
     }
     // The mode that the two values and the strip window agree on, or "out of step".
     QString mode() const {

@@ -20,7 +20,7 @@ using testing_support::TestPlatform;
 namespace {
 
 QScrollBar* speedBar(Form1& form) {
-    return child<QScrollBar>(form, "HScroll1");
+    return child<QScrollBar>(form, form1_controls::HScroll1);
 }
 
 // Where the style draws one part of the bar (an arrow, the track either side of the thumb, the
@@ -113,7 +113,7 @@ private slots:
         form.Timer1->setInterval(7);
         form.Timer2->setInterval(7);
         form.HScroll1.setValue(1000);
-        QWidget* middle = child(form, "Label10");
+        QWidget* middle = child(form, form1_controls::Label10);
         QTest::mouseClick(middle, Qt::LeftButton, {}, middle->rect().center());
         QCOMPARE(changed.count(), 0);
         QCOMPARE(form.Timer1->interval(), 7);
@@ -220,7 +220,7 @@ private slots:
         form.Show();
         startRun(form, "0123456789");
         form.State.TickerPos = 4;
-        QWidget* max = child(form, "Label7");
+        QWidget* max = child(form, form1_controls::Label7);
         QTest::mouseClick(max, Qt::LeftButton, {}, max->rect().center());
         expectSpeed(form, 1);
         QVERIFY(form.Timer1->enabled());
