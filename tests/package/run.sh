@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build, unpacks it into a scratch root and checks
-# what a user gets: the dependencies, the installed files, valid desktop metadata, and a program
-# that starts. The machine itself is left as it was.
+# what a user gets: the dependencies, a lintian-clean package, the installed files, valid desktop
+# metadata, and a program that starts. The machine itself is left as it was.
 #
 #   run.sh BUILD_DIR
 set -euo pipefail
@@ -23,11 +23,21 @@ for needed in libqt6widgets6 libqt6gui6 libqt6svg6 fonts-ipafont-gothic; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
+# A package a distribution would take: no errors or warnings from lintian (informational tags
+# are shown, not failed).
+lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings"; }
+grep -v 'root privileges' "$scratch/lintian.log" || true
+grep -Eq "(^|, )qt6-translations-l10n( |,|$)" <<<"$(dpkg-deb --field "$deb" Recommends)" ||
+    fail "the package does not recommend qt6-translations-l10n"
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
-for file in usr/bin/perimo usr/share/applications/perimo.desktop \
-    usr/share/metainfo/perimo.metainfo.xml usr/share/icons/hicolor/scalable/apps/perimo.svg; do
+id=invalid.perimo.perimo
+for file in usr/bin/perimo usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/scalable/apps/perimo.svg usr/share/doc/perimo/copyright \
+    usr/share/man/man1/perimo.1.gz usr/share/man/ja/man1/perimo.1.gz; do
     [ -f "$root/$file" ] || fail "the package does not install /$file"
 done
 for size in 16 32 48 64 128 256; do
@@ -35,13 +45,13 @@ for size in 16 32 48 64 128 256; do
     [ "$(file -b "$png" 2>/dev/null | cut -d, -f2)" = " $size x $size" ] ||
         fail "no ${size}x${size} PNG icon: $(file -b "$png" 2>&1)"
 done
-grep -qx 'Name=ペリモ' "$share/applications/perimo.desktop" || fail "desktop entry not named ペリモ"
-desktop-file-validate "$share/applications/perimo.desktop" || fail "desktop entry not valid"
-# The id is the program's plain name, as the running program reports it to the desktop.
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-    "$share/metainfo/perimo.metainfo.xml" >"$scratch/appstream.log" ||
+grep -qx 'Name=ペリモ' "$share/applications/$id.desktop" || fail "desktop entry not named ペリモ"
+desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry not valid"
+# Informational notes pass (the id's .invalid domain is not one AppStream knows); warnings fail.
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" ||
     { cat "$scratch/appstream.log" >&2; fail "AppStream metainfo not valid"; }
-
+grep -qx '  <project_license>MIT</project_license>' "$share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo does not give the MIT licence"
 # The installed program starts and keeps running until it is stopped; one that cannot find a
 # library or crashes at start ends at once with another status.
 status=0

@@ -52,7 +52,8 @@ QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<A
         application_->owned = std::make_unique<QApplication>(argc, argv);
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setDesktopFileName(QStringLiteral("perimo"));
+    // The installed desktop entry's name, by which the desktop finds the program's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.perimo.perimo"));
     initResources();
     substituteFonts();
     // The toolkit's own texts (the file dialog's) in the user's language.
