@@ -90,6 +90,10 @@ public:
 };
 
 // The modal open-file dialog. It keeps its settings (and the folder last visited) between uses.
+// Where it is the desktop's own dialog (on Linux, GTK's or a desktop portal's, as Qt chooses),
+// that dialog sets some limits: it takes only names of files that exist; GTK's shows each
+// filter's description only up to its bracketed patterns, and both fold runs of spaces in it,
+// full-width ones too; a portal's may open in a folder of its own choosing.
 class OpenFileDialog {
 public:
     virtual ~OpenFileDialog() = default;

@@ -5,7 +5,7 @@ e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 bound=20  # seconds to wait for any one step; generous, so only a real fault trips it
 
 export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR WAYLAND_DISPLAY
 scratch=$(mktemp -d)
 pids=()
 
@@ -200,12 +200,20 @@ dialog_active() {
     id=$(active_window_of_app) && [ "$id" != "$main" ] && [ "$id" != "$strip" ]
 }
 
-# Opens the file dialog by its access key and types the path into it.
+# The keys that open the dialog's field for a typed path: none in Qt's own dialog, where the
+# file name field has the keyboard; Ctrl+L in GTK's.
+path_keys=()
+
+# Opens the file dialog by its access key and types the path into it; sets dialog_title and
+# dialog_role to what the dialog showed.
 load_file() {
     keys alt+s
     wait_until "open-file dialog opening with the keyboard" dialog_active
     local dialog
     dialog=$(active_window_of_app)
+    dialog_title=$(title_of "$dialog")
+    dialog_role=$(xprop -id "$dialog" WM_WINDOW_ROLE | sed -n 's/^WM_WINDOW_ROLE(STRING) = "\(.*\)"$/\1/p')
+    [ ${#path_keys[@]} -eq 0 ] || xdotool key "${path_keys[@]}"
     # The pointer goes where the name completion's list cannot open under it, or its hover would
     # pick a name.
     xdotool mousemove $((screen_w - 1)) $((screen_h / 2))

@@ -94,4 +94,25 @@ keys alt+x
 app_gone() { ! ps -o stat= -p "$app" | grep -qv Z; }
 wait_until "the program ending" app_gone
 wait "$app" || fail "the program exited with status $?"
+# --- the open-file dialog in Japanese: Qt's own, then GTK's --------------------------------------
+# Each reads the same Shift_JIS file; the title shows that the dialog's texts are translated.
+dialog_run() {
+    local what=$1 theme=$2 title=$3 role=$4
+    step "$what open-file dialog on a Japanese locale"
+    start_perimo LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8 QT_QPA_PLATFORMTHEME="$theme"
+    start_spy "$main"
+    load_until_running "$main" "$fixtures/shift_jis.txt"
+    [ "$dialog_title" = "$title" ] || fail "the dialog's title is \"$dialog_title\", expected \"$title\""
+    [ "$dialog_role" = "$role" ] || fail "the dialog's role is \"$dialog_role\", expected \"$role\""
+    wait_until "the run ending at ペリモ" run_ended "$main" "ペリモ"
+    kill "$spy_pid"
+    check_frames "$main" "ペリモ" "$text"
+    keys alt+x
+    wait_until "the program ending" app_gone
+    wait "$app" || fail "the program exited with status $?"
+}
+# Qt leaves the title of the desktop's dialog empty, as the program sets none.
+dialog_run "Qt's own" "" "開く" ""
+path_keys=(ctrl+l)
+dialog_run "GTK's" gtk3 "" GtkFileChooserDialog
 step "passed"

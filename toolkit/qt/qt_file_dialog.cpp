@@ -43,8 +43,8 @@ void QtOpenFileDialog::setFilter(std::string_view filter) {
 }
 
 // Qt's own way of hiding the patterns also folds the descriptions' full-width spaces, so the
-// descriptions go into the list of file types directly. Qt picks the filter by its index, not
-// by this text.
+// descriptions go into its dialog's list of file types directly. Qt picks the filter by its
+// index, not by this text. The desktop's own dialog has no such list to reach.
 void QtOpenFileDialog::showDescriptionsAsTheyStand() {
     auto* types = dialog_->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     if (!types) {
@@ -61,7 +61,6 @@ bool QtOpenFileDialog::showOpen() {
         dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         // A typed name of a file that does not exist is taken as it is.
         dialog_->setFileMode(QFileDialog::AnyFile);
-        dialog_->setOption(QFileDialog::DontUseNativeDialog);
     }
     dialog_->setNameFilters(filters_);
     if (filterIndex_ >= 1 && filterIndex_ <= filters_.size()) {

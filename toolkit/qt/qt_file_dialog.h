@@ -19,7 +19,8 @@ public:
     ~QtOpenFileDialog() override;
 
     void setCancelError(bool on) override { cancelError_ = on; }
-    // Qt's own dialog has no read-only box, so the flag that hides it has nothing to do.
+    // Neither Qt's own dialog nor the desktop's has a read-only box, so the flag that hides it has
+    // nothing to do.
     void setFlags(int) override {}
     void setFilter(std::string_view filter) override;
     void setFilterIndex(int index) override { filterIndex_ = index; }
@@ -31,7 +32,9 @@ private:
     void showDescriptionsAsTheyStand();
 
     QPointer<QWidget> owner_;
-    QFileDialog* dialog_ = nullptr;  // kept between uses, so it keeps its folder
+    // Kept between uses, so it keeps its folder. Qt opens the desktop's own dialog through it
+    // where the platform theme offers one (GTK, a desktop portal), and its own one elsewhere.
+    QFileDialog* dialog_ = nullptr;
     QStringList filters_;
     QStringList descriptions_;
     bool cancelError_ = false;
