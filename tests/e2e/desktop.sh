@@ -226,5 +226,8 @@ load_file() {
         xdotool key Return
         poll_until 3 dialog_closed && return 0
     done
+    # GTK's dialog refuses a mistyped name of a file that does not exist; then a person cancels
+    # and chooses again.
+    xdotool key Escape
     wait_until "open-file dialog closing" dialog_closed
 }
