@@ -1,5 +1,8 @@
 // The Qt open-file dialog behind the layer, driven as a person would drive it.
+#include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -7,6 +10,7 @@
 #include <QTimer>
 
 #include "toolkit/qt/qt_file_dialog.h"
+#include "toolkit/qt/qt_translations.h"
 
 namespace {
 
@@ -85,6 +89,30 @@ private slots:
         QVERIFY(dialog.showOpen());
         QCOMPARE(folder, dir.path());
         QCOMPARE(dialog.fileName(), std::string());
+    }
+
+    // Qt's texts come from its catalogue (qt6-translations-l10n); a folder's kind, which that
+    // catalogue lacks, from the program.
+    void onAJapaneseLocaleItsTextsAreJapanese() {
+        const qtbackend::QtTranslations translations(QLocale(QLocale::Japanese, QLocale::Japan));
+        QWidget owner;
+        qtbackend::QtOpenFileDialog dialog(&owner);
+        dialog.setFilter(kFilter);
+        dialog.setCancelError(true);
+        QString title;
+        QStringList buttons;
+        whenDialogShows([&](QFileDialog* d) {
+            title = d->windowTitle();
+            for (QAbstractButton* button : d->findChild<QDialogButtonBox*>()->buttons()) {
+                buttons << button->text();
+            }
+            d->reject();
+        });
+        QVERIFY(!dialog.showOpen());
+        QCOMPARE(title, QStringLiteral("開く"));
+        QVERIFY2(buttons.contains(QStringLiteral("キャンセル")), qPrintable(buttons.join(", ")));
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
+                 QStringLiteral("フォルダー"));
     }
 };
 

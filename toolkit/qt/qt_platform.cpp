@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
-#include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 
 #include "text/file_source.h"
 #include "toolkit/qt/qt_file_dialog.h"
 #include "toolkit/qt/qt_timer.h"
+#include "toolkit/qt/qt_translations.h"
 #include "toolkit/qt/qt_window.h"
 #include "toolkit/qt/twips.h"
 
@@ -44,7 +43,7 @@ QRect screenGeometry() {
 
 struct QtPlatform::Application {
     std::unique_ptr<QApplication> owned;
-    QTranslator translator;
+    std::unique_ptr<QtTranslations> translations;
 };
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<Application>()) {
@@ -57,10 +56,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<A
     initResources();
     substituteFonts();
     // The toolkit's own texts (the file dialog's) in the user's language.
-    if (application_->translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(&application_->translator);
-    }
+    application_->translations = std::make_unique<QtTranslations>(QLocale());
 }
 
 QtPlatform::~QtPlatform() = default;
