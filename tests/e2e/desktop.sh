@@ -5,7 +5,10 @@ e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 bound=20  # seconds to wait for any one step; generous, so only a real fault trips it
 
 export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
+# Qt picks its platform theme, and with it the file dialog, by the desktop it runs on; each run
+# here names its own.
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
 scratch=$(mktemp -d)
 pids=()
 
