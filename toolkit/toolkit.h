@@ -93,7 +93,8 @@ public:
 // Where it is the desktop's own dialog (on Linux, GTK's or a desktop portal's, as Qt chooses),
 // that dialog sets some limits: it takes only names of files that exist; GTK's shows each
 // filter's description only up to its bracketed patterns, and both fold runs of spaces in it,
-// full-width ones too; a portal's may open in a folder of its own choosing.
+// full-width ones too; a portal's is not told the folder last visited, as Qt tells it only when
+// saving.
 class OpenFileDialog {
 public:
     virtual ~OpenFileDialog() = default;

@@ -94,6 +94,7 @@ keys alt+x
 app_gone() { ! ps -o stat= -p "$app" | grep -qv Z; }
 wait_until "the program ending" app_gone
 wait "$app" || fail "the program exited with status $?"
+
 # --- the open-file dialog in Japanese: Qt's own, then GTK's --------------------------------------
 # Each reads the same Shift_JIS file; the title shows that the dialog's texts are translated.
 dialog_run() {
@@ -111,8 +112,8 @@ dialog_run() {
     wait_until "the program ending" app_gone
     wait "$app" || fail "the program exited with status $?"
 }
-# Qt leaves the title of the desktop's dialog empty, as the program sets none.
 dialog_run "Qt's own" "" "開く" ""
+# Qt leaves the title of GTK's dialog empty, as the program sets none.
 path_keys=(ctrl+l)
 dialog_run "GTK's" gtk3 "" GtkFileChooserDialog
 step "passed"

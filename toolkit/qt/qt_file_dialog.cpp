@@ -59,7 +59,7 @@ bool QtOpenFileDialog::showOpen() {
     if (!dialog_) {
         dialog_ = new QFileDialog(owner_);
         dialog_->setAcceptMode(QFileDialog::AcceptOpen);
-        // A typed name of a file that does not exist is taken as it is.
+        // A typed name of a file that does not exist is taken as it is (by Qt's own dialog).
         dialog_->setFileMode(QFileDialog::AnyFile);
     }
     dialog_->setNameFilters(filters_);
