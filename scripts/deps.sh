@@ -17,6 +17,14 @@ PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest librsvg2-bin imagemagick wine wine64 xvfb xauth icewm locales fonts-ipafont-gothic)
 
+# Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).
+perimo_make_japanese_locale() {
+  locale -a | grep -qx 'ja_JP.utf8' && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
 perimo_install_packages() {
   local missing=()
   local package
