@@ -28,14 +28,13 @@ public:
     bool waitFor(const std::function<bool()>& done, int milliseconds) override {
         const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
         for (;;) {
-            platform_.processEvents();
             if (done()) {
                 return true;
             }
             if (GetTickCount64() >= end) {
                 return false;
             }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            platform_.processEvents(5);
         }
     }
 

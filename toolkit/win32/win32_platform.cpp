@@ -7,8 +7,8 @@
 
 #include "text/file_source.h"
 #include "text/wide.h"
+#include "toolkit/win32/host_window.h"
 #include "toolkit/win32/node.h"
-#include "toolkit/win32/timer_host.h"
 #include "toolkit/win32/twips.h"
 #include "toolkit/win32/win32_controls.h"
 #include "toolkit/win32/win32_file_dialog.h"
@@ -63,27 +63,38 @@ Win32Platform::Win32Platform() {
     SetProcessDPIAware();
     registerClasses();
     programEnded = false;
-    host_ = std::make_unique<TimerHost>();
+    host_ = std::make_unique<HostWindow>();
 }
 
 Win32Platform::~Win32Platform() = default;
 
 int Win32Platform::run() {
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        dispatch(message);
+    while (pump(INFINITE)) {
     }
-    return static_cast<int>(message.wParam);
+    return exitCode_;
 }
 
-void Win32Platform::processEvents() {
+void Win32Platform::processEvents(int milliseconds) {
+    pump(static_cast<unsigned long>(milliseconds));
+}
+
+// The timers' clock is waited on beside the message queue, so ticks come at its own resolution
+// rather than that of window-message timers.
+bool Win32Platform::pump(unsigned long milliseconds) {
+    const HANDLE clock = host_->clock().handle();
+    if (MsgWaitForMultipleObjectsEx(1, &clock, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+        WAIT_OBJECT_0) {
+        host_->clock().ringDue();
+    }
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            return;
+            exitCode_ = static_cast<int>(message.wParam);
+            return false;
         }
         dispatch(message);
     }
+    return true;
 }
 
 std::unique_ptr<toolkit::Window> Win32Platform::createWindow(const layout::Window& layout) {
@@ -91,7 +102,7 @@ std::unique_ptr<toolkit::Window> Win32Platform::createWindow(const layout::Windo
 }
 
 std::unique_ptr<toolkit::Timer> Win32Platform::createTimer(int interval) {
-    return std::make_unique<Win32Timer>(*host_, interval);
+    return std::make_unique<Win32Timer>(host_->clock(), interval);
 }
 
 std::unique_ptr<toolkit::OpenFileDialog> Win32Platform::createOpenFileDialog(

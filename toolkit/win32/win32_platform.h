@@ -7,7 +7,7 @@
 
 namespace win32backend {
 
-class TimerHost;
+class HostWindow;
 
 class Win32Platform : public toolkit::Platform {
 public:
@@ -16,8 +16,8 @@ public:
 
     // Runs the message loop until the program ends; returns its exit code.
     int run();
-    // Handles the messages waiting, then returns.
-    void processEvents();
+    // Waits up to the given time for a message or a tick, handles what is waiting, then returns.
+    void processEvents(int milliseconds = 0);
 
     std::unique_ptr<toolkit::Window> createWindow(const layout::Window& layout) override;
     std::unique_ptr<toolkit::Timer> createTimer(int interval) override;
@@ -31,7 +31,10 @@ public:
     void endProgram() override;
 
 private:
-    std::unique_ptr<TimerHost> host_;
+    bool pump(unsigned long milliseconds);
+
+    std::unique_ptr<HostWindow> host_;
+    int exitCode_ = 0;
     void* usualCursor_ = nullptr;
 };
 

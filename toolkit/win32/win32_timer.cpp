@@ -3,24 +3,26 @@
 #include <algorithm>
 
 #include "toolkit/win32/node.h"
-#include "toolkit/win32/timer_host.h"
 
 namespace win32backend {
 
-Win32Timer::Win32Timer(TimerHost& host, int interval)
-    : host_(host), id_(host.add(this)), interval_(interval) {}
+Win32Timer::Win32Timer(AlarmClock& clock, int interval) : clock_(clock), interval_(interval) {}
 
 Win32Timer::~Win32Timer() {
-    KillTimer(host_.handle(), id_);
-    host_.remove(id_);
+    clock_.cancel(*this);
 }
 
-// The system raises requests below its minimum (about 10 ms) to that minimum.
+// A zero interval would tick without pause, so the shortest it runs at is 1 ms.
+Clock::duration Win32Timer::period() const {
+    return std::chrono::milliseconds(std::max(interval_, 1));
+}
+
 void Win32Timer::start() {
-    SetTimer(host_.handle(), id_, static_cast<UINT>(std::max(interval_, 1)), nullptr);
+    due_ = Clock::now() + period();
+    clock_.set(*this, due_);
 }
 
-// A new interval restarts the count, as it does on every system timer.
+// A running timer starts its new rhythm from now.
 void Win32Timer::setInterval(int milliseconds) {
     interval_ = milliseconds;
     if (enabled_) {
@@ -37,15 +39,20 @@ void Win32Timer::setEnabled(bool enabled) {
     if (enabled) {
         start();
     } else {
-        KillTimer(host_.handle(), id_);
+        clock_.cancel(*this);
     }
 }
 
-// A WM_TIMER already queued when the timer was stopped brings no tick.
-void Win32Timer::tick() {
-    if (enabled_) {
-        fire(tick_);
+// The next tick keeps to the schedule, so a late tick does not push the later ones back; ticks
+// missed while the program was held up count as one.
+void Win32Timer::ring() {
+    const Clock::time_point now = Clock::now();
+    due_ += period();
+    if (due_ <= now) {
+        due_ += ((now - due_) / period() + 1) * period();
     }
+    clock_.set(*this, due_);
+    fire(tick_);
 }
 
 }  // namespace win32backend

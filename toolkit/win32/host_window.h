@@ -1,31 +1,26 @@
 // The hidden top-level window of the platform: owner of the windows kept off the taskbar, and
-// receiver of every timer's WM_TIMER.
+// holder of the clock that every timer runs on.
 #pragma once
 
-#include <map>
-
+#include "toolkit/win32/alarm_clock.h"
 #include "toolkit/win32/node.h"
 
 namespace win32backend {
 
 inline constexpr wchar_t kHostClass[] = L"PerimoHost";
 
-class Win32Timer;
-
-class TimerHost final : public Node {
+class HostWindow final : public Node {
 public:
-    TimerHost();
-    ~TimerHost() override;
+    HostWindow();
+    ~HostWindow() override;
     HWND handle() const { return hwnd_; }
+    AlarmClock& clock() { return clock_; }
 
-    UINT_PTR add(Win32Timer* timer);
-    void remove(UINT_PTR id) { timers_.erase(id); }
     bool message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     HWND hwnd_;
-    UINT_PTR nextId_ = 1;
-    std::map<UINT_PTR, Win32Timer*> timers_;
+    AlarmClock clock_;
 };
 
 }  // namespace win32backend
