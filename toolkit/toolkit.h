@@ -56,7 +56,11 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    // The title goes to the window system unchanged, whatever characters it holds.
+    // The title goes to the window system unchanged, whatever characters it holds. title() is
+    // the last title set, at once. The window system gets titles paced to the display: at most
+    // one per refresh, always the latest, never the same twice in a row; the last title set
+    // always arrives, also in a minimized or hidden window. Titles set further apart than a
+    // refresh all arrive, in order.
     virtual std::string title() const = 0;
     virtual void setTitle(std::string_view title) = 0;
 

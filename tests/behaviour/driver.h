@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
@@ -33,6 +34,8 @@ public:
     virtual void requestClose(toolkit::Window& window) = 0;
     // The title the window system shows.
     virtual std::string shownTitle(toolkit::Window& window) = 0;
+    // Every title the window system has received for the window since it was made, in order.
+    virtual std::vector<std::string> sentTitles(toolkit::Window& window) = 0;
     // Twips in one pixel of the display, the smallest step of any geometry.
     virtual int twipsPerPixel() = 0;
 };

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <map>
 
 #include "tests/behaviour/driver.h"
 #include "toolkit/qt/qt_platform.h"
@@ -26,9 +27,26 @@ T* childOf(toolkit::Window& window, std::string_view control) {
         QString::fromUtf8(control.data(), static_cast<qsizetype>(control.size())));
 }
 
+// Records every title Qt hands to the window system, per top-level widget.
+class TitleLog final : public QObject {
+public:
+    std::map<const QWidget*, std::vector<std::string>> titles;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::WindowTitleChange && widget && widget->isWindow()) {
+            const QWindow* handle = widget->windowHandle();
+            titles[widget].push_back(
+                (handle ? handle->title() : widget->windowTitle()).toStdString());
+        }
+        return false;
+    }
+};
+
 class QtDriver final : public Driver {
 public:
-    QtDriver() : platform_(argc, argv) {}
+    QtDriver() : platform_(argc, argv) { qApp->installEventFilter(&titleLog_); }
     toolkit::Platform& platform() override { return platform_; }
 
     bool waitFor(const std::function<bool()>& done, int milliseconds) override {
@@ -73,10 +91,15 @@ public:
         return (handle ? handle->title() : widgetOf(window)->windowTitle()).toStdString();
     }
 
+    std::vector<std::string> sentTitles(toolkit::Window& window) override {
+        return titleLog_.titles[widgetOf(window)];
+    }
+
     int twipsPerPixel() override { return 15; }
 
 private:
     qtbackend::QtPlatform platform_;
+    TitleLog titleLog_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // system would send.
 #include <windows.h>
 
+#include <map>
+
 #include "tests/behaviour/driver.h"
 #include "text/wide.h"
 #include "toolkit/win32/win32_platform.h"
@@ -21,8 +23,25 @@ HWND controlOf(toolkit::Window& window, std::string_view name) {
     return static_cast<Win32Window&>(window).controlHandle(name);
 }
 
+// Every WM_SETTEXT the program's windows receive, per window, seen from a hook on this thread.
+std::map<HWND, std::vector<std::string>> titleLog;
+
+LRESULT CALLBACK logTitles(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_SETTEXT && call->lParam) {
+        titleLog[call->hwnd].push_back(
+            text::narrow(reinterpret_cast<const wchar_t*>(call->lParam)));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class Win32Driver final : public Driver {
 public:
+    Win32Driver()
+        : titleHook_(SetWindowsHookExW(WH_CALLWNDPROC, logTitles, nullptr, GetCurrentThreadId())) {
+        titleLog.clear();
+    }
+    ~Win32Driver() override { UnhookWindowsHookEx(titleHook_); }
     toolkit::Platform& platform() override { return platform_; }
 
     bool waitFor(const std::function<bool()>& done, int milliseconds) override {
@@ -93,6 +112,10 @@ public:
         return text::narrow(title);
     }
 
+    std::vector<std::string> sentTitles(toolkit::Window& window) override {
+        return titleLog[handleOf(window)];
+    }
+
     int twipsPerPixel() override {
         const HDC screen = GetDC(nullptr);
         const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -101,6 +124,7 @@ public:
     }
 
 private:
+    HHOOK titleHook_;
     win32backend::Win32Platform platform_;
     int dragged_ = 0;
 };

@@ -47,8 +47,10 @@ void AlarmClock::cancel(Alarm& alarm) {
 }
 
 // An alarm rung earlier in the round may cancel or move a later one; each is looked up afresh.
+// Alarms due within a moment are rung with the others, so that two timers started together
+// wake the thread once.
 void AlarmClock::ringDue() {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = Clock::now() + std::chrono::microseconds(100);
     std::vector<Entry> due;
     for (const Entry& entry : entries_) {
         if (entry.at <= now) {
@@ -57,6 +59,7 @@ void AlarmClock::ringDue() {
     }
     std::stable_sort(due.begin(), due.end(),
                      [](const Entry& a, const Entry& b) { return a.at < b.at; });
+    ringing_ = true;
     for (const Entry& ringing : due) {
         const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
             return entry.alarm == ringing.alarm && entry.at <= now;
@@ -67,13 +70,18 @@ void AlarmClock::ringDue() {
         entries_.erase(found);
         ringing.alarm->ring();
     }
+    ringing_ = false;
     arm();
 }
 
+// Alarms set or cancelled while ringing are armed once, when the round is over.
 void AlarmClock::arm() {
+    if (ringing_) {
+        return;
+    }
     if (entries_.empty()) {
         CancelWaitableTimer(timer_);
-        KillTimer(backstopWindow_, kBackstopTimer);
+        setBackstop(0);
         if (finePeriod_) {
             timeEndPeriod(1);
             finePeriod_ = false;
@@ -88,15 +96,25 @@ void AlarmClock::arm() {
     LARGE_INTEGER due;
     due.QuadPart = -std::max<LONGLONG>(1, wait.count() * 10);  // relative, in 100 ns
     SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
-    // Rings the alarms in modal loops; in the program's own loop the waitable timer comes first
-    // and sets it back each time.
     const auto backstop = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-    SetTimer(backstopWindow_, kBackstopTimer,
-             static_cast<UINT>(std::clamp<long long>(backstop, USER_TIMER_MINIMUM, 0x7FFFFFFF)),
-             nullptr);
+    setBackstop(static_cast<UINT>(std::clamp<long long>(backstop, USER_TIMER_MINIMUM, 60000)));
     if (resolution_ == Resolution::Standard && !finePeriod_) {
         timeBeginPeriod(1);
         finePeriod_ = true;
+    }
+}
+
+// The window-message timer rings the alarms in modal loops. In the program's own loop the
+// waitable timer comes first, so it is only set anew when the wait it covers changes.
+void AlarmClock::setBackstop(UINT milliseconds) {
+    if (milliseconds == backstopPeriod_) {
+        return;
+    }
+    backstopPeriod_ = milliseconds;
+    if (milliseconds == 0) {
+        KillTimer(backstopWindow_, kBackstopTimer);
+    } else {
+        SetTimer(backstopWindow_, kBackstopTimer, milliseconds, nullptr);
     }
 }
 

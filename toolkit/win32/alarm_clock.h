@@ -51,11 +51,14 @@ private:
         Clock::time_point at;
     };
     void arm();
+    void setBackstop(UINT milliseconds);  // 0: off
 
     HWND backstopWindow_;
     HANDLE timer_ = nullptr;
     Resolution resolution_ = Resolution::High;
     bool finePeriod_ = false;  // timeBeginPeriod(1) in force
+    bool ringing_ = false;
+    UINT backstopPeriod_ = 0;
     std::vector<Entry> entries_;
 };
 

@@ -98,7 +98,7 @@ bool Win32Platform::pump(unsigned long milliseconds) {
 }
 
 std::unique_ptr<toolkit::Window> Win32Platform::createWindow(const layout::Window& layout) {
-    return std::make_unique<Win32Window>(layout, host_->handle());
+    return std::make_unique<Win32Window>(layout, host_->handle(), host_->clock());
 }
 
 std::unique_ptr<toolkit::Timer> Win32Platform::createTimer(int interval) {

@@ -33,7 +33,7 @@ HICON loadIcon(const char* name, int metric) {
 
 }  // namespace
 
-Win32Window::Win32Window(const layout::Window& layout, HWND owner)
+Win32Window::Win32Window(const layout::Window& layout, HWND owner, AlarmClock& clock)
     : layout_(layout),
       // A fixed border and a caption, but no system menu and so no buttons in the title bar.
       style_(WS_CAPTION | WS_CLIPSIBLINGS),
@@ -44,6 +44,7 @@ Win32Window::Win32Window(const layout::Window& layout, HWND owner)
                             layout.showInTaskbar ? nullptr : owner, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     attach(hwnd_, this);
+    pacedTitle_ = std::make_unique<PacedTitle>(clock, hwnd_);
     if (layout.background != layout::kDefaultColour) {
         background_ = CreateSolidBrush(toColorRef(layout.background));
     }
@@ -176,7 +177,7 @@ void Win32Window::restoreLayout() {
 
 void Win32Window::setTitle(std::string_view title) {
     title_.assign(title);
-    SetWindowTextW(hwnd_, widen(title).c_str());
+    pacedTitle_->set(title);
 }
 
 // While minimized the window keeps the place it is restored to; that is its geometry.

@@ -8,7 +8,9 @@
 
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/alarm_clock.h"
 #include "toolkit/win32/node.h"
+#include "toolkit/win32/paced_title.h"
 #include "toolkit/win32/win32_controls.h"
 
 namespace win32backend {
@@ -17,8 +19,9 @@ inline constexpr wchar_t kWindowClass[] = L"PerimoWindow";
 
 class Win32Window final : public toolkit::Window, public Node {
 public:
-    // Windows kept off the taskbar are owned by owner, a hidden window.
-    Win32Window(const layout::Window& layout, HWND owner);
+    // Windows kept off the taskbar are owned by owner, a hidden window; titles are paced on
+    // clock.
+    Win32Window(const layout::Window& layout, HWND owner, AlarmClock& clock);
     ~Win32Window() override;
     HWND handle() const { return hwnd_; }
 
@@ -61,6 +64,7 @@ private:
     HWND hwnd_;
     DWORD style_, exStyle_;
     std::string title_;
+    std::unique_ptr<PacedTitle> pacedTitle_;
     std::vector<std::unique_ptr<Node>> nodes_;
     std::map<std::string, toolkit::Control*, std::less<>> controls_;
     std::map<std::string, toolkit::ScrollBar*, std::less<>> scrollBars_;

@@ -1,0 +1,51 @@
+#include "toolkit/win32/paced_title.h"
+
+#include <cmath>
+
+#include "text/wide.h"
+
+namespace win32backend {
+
+namespace {
+
+// One refresh of the display the window is on; 60 Hz where the system does not say.
+Clock::duration refreshPeriod(HWND window) {
+    MONITORINFOEXW monitor = {};
+    monitor.cbSize = sizeof monitor;
+    DEVMODEW mode = {};
+    mode.dmSize = sizeof mode;
+    double hertz = 60;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor) &&
+        EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) &&
+        mode.dmDisplayFrequency > 1) {
+        hertz = mode.dmDisplayFrequency;
+    }
+    return std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(1 / hertz));
+}
+
+}  // namespace
+
+PacedTitle::PacedTitle(AlarmClock& clock, HWND window) : clock_(clock), window_(window) {}
+
+PacedTitle::~PacedTitle() {
+    clock_.cancel(*this);
+}
+
+void PacedTitle::set(std::string_view title) {
+    if (pacer_.set(title)) {
+        send(std::string(title));
+    }
+}
+
+void PacedTitle::ring() {
+    if (const auto waiting = pacer_.refresh()) {
+        send(*waiting);
+    }
+}
+
+void PacedTitle::send(const std::string& title) {
+    SetWindowTextW(window_, text::widen(title).c_str());
+    clock_.set(*this, Clock::now() + refreshPeriod(window_));
+}
+
+}  // namespace win32backend
