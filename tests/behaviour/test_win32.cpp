@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "shell/form1.h"
+#include "toolkit/win32/alarm_clock.h"
 #include "toolkit/win32/win32_file_dialog.h"
 #include "toolkit/win32/win32_platform.h"
 #include "toolkit/win32/win32_window.h"
@@ -78,6 +79,48 @@ TEST(Win32, NoHandlerRunsOnceTheProgramHasEnded) {
     Sleep(50);
     platform.processEvents();
     EXPECT_EQ(ticks, 3);
+}
+
+// A modal loop (the open-file dialog, moving a window) waits for messages only, not on the
+// timers' clock; ticks must still come there.
+TEST(Win32, TimersKeepTickingWhileAModalLoopRuns) {
+    win32backend::Win32Platform platform;
+    std::unique_ptr<toolkit::Timer> timer = platform.createTimer(1);
+    int ticks = 0;
+    timer->onTick([&] { ++ticks; });
+    timer->setEnabled(true);
+    const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, nullptr);
+    MSG message;
+    while (ticks < 20 && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.hwnd == nullptr) {
+            break;
+        }
+        DispatchMessageW(&message);
+    }
+    KillTimer(nullptr, giveUp);
+    EXPECT_GE(ticks, 20);
+}
+
+// Systems that refuse high-resolution waitable timers get a plain one; alarms ring on it alike.
+TEST(Win32, AlarmsRingOnTheStandardClockToo) {
+    struct Counter final : win32backend::Alarm {
+        int rings = 0;
+        void ring() override { ++rings; }
+    } counter;
+    const HWND backstop = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                          GetModuleHandleW(nullptr), nullptr);
+    win32backend::AlarmClock clock(backstop, win32backend::Resolution::Standard);
+    EXPECT_EQ(clock.resolution(), win32backend::Resolution::Standard);
+    for (int round = 1; round <= 3; ++round) {
+        clock.set(counter, win32backend::Clock::now() + std::chrono::milliseconds(1));
+        ASSERT_EQ(WaitForSingleObject(clock.handle(), 5000), WAIT_OBJECT_0);
+        clock.ringDue();
+        EXPECT_EQ(counter.rings, round);
+    }
+    clock.set(counter, win32backend::Clock::now() + std::chrono::milliseconds(1));
+    clock.cancel(counter);
+    EXPECT_EQ(WaitForSingleObject(clock.handle(), 50), static_cast<DWORD>(WAIT_TIMEOUT));
+    DestroyWindow(backstop);
 }
 
 }  // namespace
