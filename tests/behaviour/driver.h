@@ -38,6 +38,12 @@ public:
     virtual std::vector<std::string> sentTitles(toolkit::Window& window) = 0;
     // Twips in one pixel of the display, the smallest step of any geometry.
     virtual int twipsPerPixel() = 0;
+
+    // Whether the keyboard goes to the window, and within it to the control.
+    virtual bool hasKeyboard(toolkit::Window& window) = 0;
+    virtual bool hasFocus(toolkit::Window& window, std::string_view control) = 0;
+    // The Tab key, to the control that has the keyboard.
+    virtual void pressTab(toolkit::Window& window) = 0;
 };
 
 std::unique_ptr<Driver> makeDriver();

@@ -97,6 +97,19 @@ public:
 
     int twipsPerPixel() override { return 15; }
 
+    bool hasKeyboard(toolkit::Window& window) override {
+        return QApplication::activeWindow() == widgetOf(window);
+    }
+
+    bool hasFocus(toolkit::Window& window, std::string_view control) override {
+        return QApplication::focusWidget() == childOf(window, control);
+    }
+
+    void pressTab(toolkit::Window& window) override {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : widgetOf(window), Qt::Key_Tab);
+    }
+
 private:
     qtbackend::QtPlatform platform_;
     TitleLog titleLog_;

@@ -123,6 +123,22 @@ public:
         return (1440 + dpi - 1) / dpi;
     }
 
+    bool hasKeyboard(toolkit::Window& window) override {
+        return GetActiveWindow() == handleOf(window);
+    }
+
+    bool hasFocus(toolkit::Window& window, std::string_view control) override {
+        return GetFocus() == controlOf(window, control);
+    }
+
+    void pressTab(toolkit::Window& window) override {
+        const HWND focus = GetFocus();
+        PostMessageW(focus ? focus : handleOf(window), WM_KEYDOWN, VK_TAB, 1);
+        PostMessageW(focus ? focus : handleOf(window), WM_KEYUP, VK_TAB,
+                     1 | (1u << 30) | (1u << 31));
+        platform_.processEvents();
+    }
+
 private:
     HHOOK titleHook_;
     win32backend::Win32Platform platform_;

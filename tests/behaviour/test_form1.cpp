@@ -92,4 +92,38 @@ TEST_F(MainWindow, ExitWithTheStripWindowOpenClosesBoth) {
     EXPECT_FALSE(form.Strip.window->isOpen());
 }
 
+// The speed targets reach a pixel or so into the bar's top edge; the bar lies over them there
+// and takes the click, a click in its track left of the thumb.
+TEST_F(MainWindow, TheSpeedBarTakesClicksWhereTheTargetsOverlapItsTopEdge) {
+    const double underLabel12 = (1400.0 - 990) / 1905;  // Label12 spans 1290 to 1545
+    driver->clickAt(window, form1_controls::HScroll1, underLabel12, 0.0);
+    EXPECT_TRUE(driver->waitFor([&] { return form.HScroll1.value() != 1000; }));
+    EXPECT_EQ(form.HScroll1.value(), 900);  // a page left, not Label12's 180
+    EXPECT_EQ(form.Timer1->interval(), 900);
+}
+
+TEST_F(MainWindow, TheStripWindowLeavesTheKeyboardWithTheMainWindow) {
+    ASSERT_TRUE(driver->waitFor([&] { return driver->hasKeyboard(window); }));
+    driver->pressAccessKey(window, 'z');
+    ASSERT_TRUE(driver->waitFor([&] { return form.Strip.window->isOpen(); }));
+    driver->idle(200);
+    EXPECT_TRUE(driver->hasKeyboard(window));
+    EXPECT_FALSE(driver->hasKeyboard(*form.Strip.window));
+    driver->pressAccessKey(window, 'z');
+    EXPECT_TRUE(driver->waitFor([&] { return !form.Strip.window->isOpen(); }));
+}
+
+// Frames and labels take no focus; the pictures do, after the buttons.
+TEST_F(MainWindow, TabGoesRoundTheButtonsTheBarAndThePicturesInTabOrder) {
+    using namespace form1_controls;
+    ASSERT_TRUE(driver->waitFor([&] { return driver->hasFocus(window, Command4Sel); }));
+    const char* const order[] = {HScroll1,    Command1Min, Command5Cang, Command3Ver,
+                                 Command2End, Picture1,    Picture2,     Command4Sel};
+    for (const char* control : order) {
+        driver->pressTab(window);
+        EXPECT_TRUE(driver->waitFor([&] { return driver->hasFocus(window, control); }))
+            << "Tab did not reach " << control;
+    }
+}
+
 }  // namespace

@@ -13,6 +13,8 @@ public:
     virtual ~Node() = default;
     // A message to the node's own window; true when handled, with its result.
     virtual bool message(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+    // A key pressed in this top-level window or in a control of it; true when taken.
+    virtual bool keyDown(WPARAM) { return false; }
     // WM_COMMAND or WM_HSCROLL from this node's control, received by its parent.
     virtual void command(WORD) {}
     virtual void scroll(WPARAM) {}

@@ -13,12 +13,13 @@ using text::widen;
 
 namespace {
 
+// Placed by its window, at the window's DPI. Siblings clip each other, so that where they overlap
+// the one on top is drawn, as it is the one that takes the clicks there.
 HWND createChild(const wchar_t* windowClass, HWND parent, const layout::Control& row, DWORD style,
-                 DWORD exStyle, RECT pixels) {
+                 DWORD exStyle) {
     return CreateWindowExW(exStyle, windowClass, widen(row.caption).c_str(),
-                           WS_CHILD | WS_VISIBLE | style, pixels.left, pixels.top,
-                           pixels.right - pixels.left, pixels.bottom - pixels.top, parent, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 // "about-mark" is the bitmap resource ABOUT_MARK.
@@ -32,7 +33,7 @@ std::wstring resourceName(const char* picture) {
 
 }  // namespace
 
-Win32Label::Win32Label(HWND parent, const layout::Control& row, RECT pixels)
+Win32Label::Win32Label(HWND parent, const layout::Control& row)
     : caption_(row.caption), background_(row.background), foreground_(row.foreground) {
     // SS_NOTIFY makes the whole rectangle take clicks, caption or not; SS_NOPREFIX shows a file
     // name with "&" in it as it is.
@@ -41,7 +42,7 @@ Win32Label::Win32Label(HWND parent, const layout::Control& row, RECT pixels)
     if (row.border) {
         style |= WS_BORDER;
     }
-    hwnd_ = createChild(L"STATIC", parent, row, style, 0, pixels);
+    hwnd_ = createChild(L"STATIC", parent, row, style, 0);
     if (background_ != layout::kDefaultColour && background_ != layout::kTransparent) {
         brush_ = CreateSolidBrush(toColorRef(background_));
     }
@@ -89,9 +90,8 @@ HBRUSH Win32Label::colours(HDC dc) {
     return foreground_ != layout::kDefaultColour ? GetSysColorBrush(COLOR_BTNFACE) : nullptr;
 }
 
-Win32Button::Win32Button(HWND parent, const layout::Control& row, RECT pixels)
-    : caption_(row.caption) {
-    hwnd_ = createChild(L"BUTTON", parent, row, BS_PUSHBUTTON | WS_TABSTOP, 0, pixels);
+Win32Button::Win32Button(HWND parent, const layout::Control& row) : caption_(row.caption) {
+    hwnd_ = createChild(L"BUTTON", parent, row, BS_PUSHBUTTON | WS_TABSTOP, 0);
     attach(hwnd_, this);
 }
 
@@ -118,14 +118,16 @@ void paintLines(HDC dc, const std::vector<Line>& lines) {
     }
 }
 
-Win32Panel::Win32Panel(HWND parent, const layout::Control& row, RECT pixels)
+Win32Panel::Win32Panel(HWND parent, const layout::Control& row)
     : kind_(row.kind), caption_(row.caption) {
-    // WS_EX_CONTROLPARENT lets the keyboard reach the controls inside.
+    // WS_EX_CONTROLPARENT lets access keys reach the controls inside; a picture takes the
+    // keyboard itself, as on the other backend.
     DWORD exStyle = WS_EX_CONTROLPARENT;
     if (row.kind == layout::Kind::Picture && row.border) {
         exStyle |= WS_EX_CLIENTEDGE;
     }
-    hwnd_ = createChild(kPanelClass, parent, row, 0, exStyle, pixels);
+    hwnd_ = createChild(kPanelClass, parent, row,
+                        row.kind == layout::Kind::Picture ? WS_TABSTOP : 0, exStyle);
     if (row.picture) {
         bitmap_ = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
                                                   resourceName(row.picture).c_str(), IMAGE_BITMAP,
@@ -138,6 +140,11 @@ Win32Panel::~Win32Panel() {
     if (bitmap_) {
         DeleteObject(bitmap_);
     }
+}
+
+void Win32Panel::setDpi(int dpi) {
+    dpi_ = dpi;
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Win32Panel::setCaption(std::string_view caption) {
@@ -182,9 +189,8 @@ void Win32Panel::paint(HDC dc) {
         GetObjectW(bitmap_, sizeof info, &info);
         const HDC source = CreateCompatibleDC(dc);
         const HGDIOBJ old = SelectObject(source, bitmap_);
-        StretchBlt(dc, 0, 0, MulDiv(info.bmWidth, displayDpi(), 96),
-                   MulDiv(info.bmHeight, displayDpi(), 96), source, 0, 0, info.bmWidth,
-                   info.bmHeight, SRCCOPY);
+        StretchBlt(dc, 0, 0, MulDiv(info.bmWidth, dpi_, 96), MulDiv(info.bmHeight, dpi_, 96),
+                   source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
         SelectObject(source, old);
         DeleteDC(source);
     }
@@ -200,7 +206,7 @@ void Win32Panel::paint(HDC dc) {
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
             SetBkMode(dc, OPAQUE);
-            RECT caption = {toPixels(120), 0, client.right - toPixels(120), extent.cy};
+            RECT caption = {toPixels(120, dpi_), 0, client.right - toPixels(120, dpi_), extent.cy};
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption,
                       DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
         }
@@ -209,9 +215,9 @@ void Win32Panel::paint(HDC dc) {
     paintLines(dc, lines_);
 }
 
-Win32ScrollBar::Win32ScrollBar(HWND parent, const layout::Control& row, RECT pixels)
+Win32ScrollBar::Win32ScrollBar(HWND parent, const layout::Control& row)
     : range_(row.scroll), value_(row.scroll.value) {
-    hwnd_ = createChild(L"SCROLLBAR", parent, row, SBS_HORZ | WS_TABSTOP, 0, pixels);
+    hwnd_ = createChild(L"SCROLLBAR", parent, row, SBS_HORZ | WS_TABSTOP, 0);
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_POS;

@@ -15,7 +15,7 @@ inline constexpr wchar_t kPanelClass[] = L"PerimoPanel";
 
 class Win32Label final : public toolkit::Control, public Node {
 public:
-    Win32Label(HWND parent, const layout::Control& row, RECT pixels);
+    Win32Label(HWND parent, const layout::Control& row);
     ~Win32Label() override;
     HWND handle() const { return hwnd_; }
     std::string caption() const override { return caption_; }
@@ -35,7 +35,7 @@ private:
 
 class Win32Button final : public toolkit::Control, public Node {
 public:
-    Win32Button(HWND parent, const layout::Control& row, RECT pixels);
+    Win32Button(HWND parent, const layout::Control& row);
     HWND handle() const { return hwnd_; }
     std::string caption() const override { return caption_; }
     void setCaption(std::string_view caption) override;
@@ -61,10 +61,12 @@ void paintLines(HDC dc, const std::vector<Line>& lines);
 // controls of its own and lines.
 class Win32Panel final : public toolkit::Control, public Node {
 public:
-    Win32Panel(HWND parent, const layout::Control& row, RECT pixels);
+    Win32Panel(HWND parent, const layout::Control& row);
     ~Win32Panel() override;
     HWND handle() const { return hwnd_; }
     std::vector<Line>& lines() { return lines_; }
+    // The DPI its caption and picture are drawn at.
+    void setDpi(int dpi);
 
     std::string caption() const override { return caption_; }
     void setCaption(std::string_view caption) override;
@@ -80,13 +82,14 @@ private:
     std::string caption_;
     HBITMAP bitmap_ = nullptr;
     HFONT font_ = nullptr;  // owned by the window
+    int dpi_ = 96;
     std::vector<Line> lines_;
     toolkit::Handler click_;
 };
 
 class Win32ScrollBar final : public toolkit::ScrollBar, public Node {
 public:
-    Win32ScrollBar(HWND parent, const layout::Control& row, RECT pixels);
+    Win32ScrollBar(HWND parent, const layout::Control& row);
     HWND handle() const { return hwnd_; }
     int value() const override { return value_; }
     void setValue(int value) override;

@@ -38,19 +38,33 @@ void registerClasses() {
     (void)registered;
 }
 
-// The keyboard interface of dialogs (Tab, access keys) for messages to this program's windows.
-bool isDialogMessage(MSG& message) {
+// The program's top-level window a message is for, or null for any other window.
+HWND programWindowOf(const MSG& message) {
     if (!message.hwnd) {
-        return false;
+        return nullptr;
     }
     const HWND root = GetAncestor(message.hwnd, GA_ROOT);
     wchar_t name[32] = {};
     GetClassNameW(root, name, 32);
-    return std::wstring_view(name) == kWindowClass && IsDialogMessageW(root, &message);
+    return std::wstring_view(name) == kWindowClass ? root : nullptr;
+}
+
+// Keys go first to the program's window they are typed in, which may take them (Tab); then the
+// keyboard interface of dialogs (access keys) has them.
+bool handledAsKey(MSG& message) {
+    const HWND window = programWindowOf(message);
+    if (!window) {
+        return false;
+    }
+    Node* node = nodeOf(window);
+    if (message.message == WM_KEYDOWN && node && node->keyDown(message.wParam)) {
+        return true;
+    }
+    return IsDialogMessageW(window, &message);
 }
 
 void dispatch(MSG& message) {
-    if (!isDialogMessage(message)) {
+    if (!handledAsKey(message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -59,8 +73,6 @@ void dispatch(MSG& message) {
 }  // namespace
 
 Win32Platform::Win32Platform() {
-    // Twips map to real pixels at the display's DPI rather than a scaled 96.
-    SetProcessDPIAware();
     registerClasses();
     programEnded = false;
     host_ = std::make_unique<HostWindow>();
@@ -115,11 +127,11 @@ std::unique_ptr<toolkit::TextInput> Win32Platform::openTextInput(const std::stri
 }
 
 int Win32Platform::screenWidth() const {
-    return toTwips(GetSystemMetrics(SM_CXSCREEN));
+    return toTwips(GetSystemMetrics(SM_CXSCREEN), systemDpi());
 }
 
 int Win32Platform::screenHeight() const {
-    return toTwips(GetSystemMetrics(SM_CYSCREEN));
+    return toTwips(GetSystemMetrics(SM_CYSCREEN), systemDpi());
 }
 
 std::string Win32Platform::programFolder() const {

@@ -31,19 +31,27 @@ HICON loadIcon(const char* name, int metric) {
         LoadImageW(GetModuleHandleW(nullptr), resource.c_str(), IMAGE_ICON, size, size, 0));
 }
 
+bool takesFocus(const layout::Control& row) {
+    return row.kind == layout::Kind::Button || row.kind == layout::Kind::ScrollBar ||
+           row.kind == layout::Kind::Picture;
+}
+
 }  // namespace
 
 Win32Window::Win32Window(const layout::Window& layout, HWND owner, AlarmClock& clock)
     : layout_(layout),
       // A fixed border and a caption, but no system menu and so no buttons in the title bar.
       style_(WS_CAPTION | WS_CLIPSIBLINGS),
+      // A window with nothing to type into, kept off the taskbar, leaves the keyboard with the
+      // window that opened it.
       exStyle_(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT |
-               (layout.showInTaskbar ? WS_EX_APPWINDOW : 0)) {
+               (layout.showInTaskbar ? WS_EX_APPWINDOW : WS_EX_NOACTIVATE)) {
     // An owned window has no taskbar button of its own.
     hwnd_ = CreateWindowExW(exStyle_, kWindowClass, L"", style_, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                             layout.showInTaskbar ? nullptr : owner, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     attach(hwnd_, this);
+    dpi_ = windowDpi(hwnd_);
     pacedTitle_ = std::make_unique<PacedTitle>(clock, hwnd_);
     if (layout.background != layout::kDefaultColour) {
         background_ = CreateSolidBrush(toColorRef(layout.background));
@@ -76,12 +84,15 @@ Win32Window::~Win32Window() {
 }
 
 HFONT Win32Window::font(const layout::Font& font) {
+    if (!font.family) {
+        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    }
     const auto key = std::make_pair(std::string(font.family), font.points);
     const auto found = fonts_.find(key);
     if (found != fonts_.end()) {
         return found->second;
     }
-    const int height = -static_cast<int>(std::lround(font.points * displayDpi() / 72.0));
+    const int height = -static_cast<int>(std::lround(font.points * dpi_ / 72.0));
     const HFONT created = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                       DEFAULT_QUALITY, DEFAULT_PITCH, widen(font.family).c_str());
@@ -96,47 +107,42 @@ void Win32Window::buildControls() {
     for (const layout::Control& row : layout_.controls) {
         const HWND parent = row.parent ? parents.at(row.parent) : hwnd_;
         if (row.kind == layout::Kind::Line) {
-            Line line = {{toPixels(row.left), toPixels(row.top)},
-                         {toPixels(row.width), toPixels(row.height)},
-                         toColorRef(row.foreground)};
-            (row.parent ? panels.at(row.parent)->lines() : lines_).push_back(line);
+            placed_.push_back(
+                {&row, nullptr, row.parent ? &panels.at(row.parent)->lines() : &lines_, nullptr});
             continue;
         }
-        const RECT pixels = {toPixels(row.left), toPixels(row.top),
-                             toPixels(row.left) + toPixels(row.width),
-                             toPixels(row.top) + toPixels(row.height)};
         HWND created = nullptr;
+        Win32Panel* panel = nullptr;
         switch (row.kind) {
             case layout::Kind::Frame:
             case layout::Kind::Picture: {
-                auto panel = std::make_unique<Win32Panel>(parent, row, pixels);
+                auto made = std::make_unique<Win32Panel>(parent, row);
+                panel = made.get();
                 created = panel->handle();
                 parents[row.name] = created;
-                panels[row.name] = panel.get();
-                controls_[row.name] = panel.get();
-                nodes_.push_back(std::move(panel));
+                panels[row.name] = panel;
+                controls_[row.name] = panel;
+                nodes_.push_back(std::move(made));
                 break;
             }
             case layout::Kind::Label: {
-                auto label = std::make_unique<Win32Label>(parent, row, pixels);
+                auto label = std::make_unique<Win32Label>(parent, row);
                 created = label->handle();
                 controls_[row.name] = label.get();
                 nodes_.push_back(std::move(label));
                 break;
             }
             case layout::Kind::Button: {
-                auto button = std::make_unique<Win32Button>(parent, row, pixels);
+                auto button = std::make_unique<Win32Button>(parent, row);
                 created = button->handle();
                 controls_[row.name] = button.get();
-                focusOrder.emplace_back(row.tabIndex, created);
                 nodes_.push_back(std::move(button));
                 break;
             }
             case layout::Kind::ScrollBar: {
-                auto bar = std::make_unique<Win32ScrollBar>(parent, row, pixels);
+                auto bar = std::make_unique<Win32ScrollBar>(parent, row);
                 created = bar->handle();
                 scrollBars_[row.name] = bar.get();
-                focusOrder.emplace_back(row.tabIndex, created);
                 nodes_.push_back(std::move(bar));
                 break;
             }
@@ -144,33 +150,82 @@ void Win32Window::buildControls() {
                 break;
         }
         handles_[row.name] = created;
+        placed_.push_back({&row, created, nullptr, panel});
         // Later rows lie on top of earlier ones where they overlap, and take the clicks there.
         SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        const layout::Font& chosen = row.font.family ? row.font : layout_.font;
-        const HFONT controlFont =
-            chosen.family ? font(chosen) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
-    }
-    // The keyboard visits siblings in their z-order: put the focusable ones in tab order.
-    std::stable_sort(focusOrder.begin(), focusOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
-        if (GetParent(focusOrder[i].second) == GetParent(focusOrder[i - 1].second)) {
-            SetWindowPos(focusOrder[i].second, focusOrder[i - 1].second, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (takesFocus(row)) {
+            focusOrder.emplace_back(row.tabIndex, created);
         }
     }
-    if (!focusOrder.empty()) {
-        firstFocus_ = focusOrder.front().second;
+    // The keyboard goes round in tab order, whatever the stacking (see moveFocus).
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, handle] : focusOrder) {
+        focusOrder_.push_back(handle);
+    }
+    if (!focusOrder_.empty()) {
+        firstFocus_ = focusOrder_.front();
+    }
+    placeControls();
+}
+
+// Puts every control where its row says, in pixels at the window's DPI, with its font at that DPI.
+void Win32Window::placeControls() {
+    std::map<std::pair<std::string, double>, HFONT> oldFonts;
+    oldFonts.swap(fonts_);
+    lines_.clear();
+    for (const Placed& placed : placed_) {
+        if (placed.panel) {
+            placed.panel->lines().clear();
+            placed.panel->setDpi(dpi_);
+        }
+    }
+    const auto px = [&](int twips) { return toPixels(twips, dpi_); };
+    for (const Placed& placed : placed_) {
+        const layout::Control& row = *placed.row;
+        if (!placed.handle) {
+            placed.lines->push_back({{px(row.left), px(row.top)},
+                                     {px(row.width), px(row.height)},
+                                     toColorRef(row.foreground)});
+            continue;
+        }
+        SetWindowPos(placed.handle, nullptr, px(row.left), px(row.top), px(row.width),
+                     px(row.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        const layout::Font& chosen = row.font.family ? row.font : layout_.font;
+        SendMessageW(placed.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font(chosen)), TRUE);
+    }
+    for (const auto& [key, old] : oldFonts) {
+        DeleteObject(old);
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+// Tab and Shift+Tab go round the controls that take the keyboard in their layout's tab order, as
+// on the other backend, rather than in the order the controls are stacked.
+void Win32Window::moveFocus(bool backward) {
+    if (focusOrder_.empty()) {
+        return;
+    }
+    const auto count = static_cast<std::ptrdiff_t>(focusOrder_.size());
+    const auto at = std::find(focusOrder_.begin(), focusOrder_.end(), GetFocus());
+    std::ptrdiff_t index =
+        at == focusOrder_.end() ? (backward ? 0 : count - 1) : at - focusOrder_.begin();
+    for (std::ptrdiff_t step = 0; step < count; ++step) {
+        index = (index + (backward ? count - 1 : 1)) % count;
+        const HWND next = focusOrder_[static_cast<std::size_t>(index)];
+        if (IsWindowVisible(next) && IsWindowEnabled(next)) {
+            SetFocus(next);
+            return;
+        }
     }
 }
 
 // A window that opens is laid out afresh, as a new one would be.
 void Win32Window::restoreLayout() {
     setTitle(layout_.title);
-    RECT rect = {0, 0, toPixels(layout_.clientWidth), toPixels(layout_.clientHeight)};
-    AdjustWindowRectEx(&rect, style_, FALSE, exStyle_);
-    SetWindowPos(hwnd_, nullptr, toPixels(layout_.left), toPixels(layout_.top),
+    RECT rect = {0, 0, toPixels(layout_.clientWidth, dpi_), toPixels(layout_.clientHeight, dpi_)};
+    outerRectForDpi(rect, style_, exStyle_, dpi_);
+    SetWindowPos(hwnd_, nullptr, toPixels(layout_.left, dpi_), toPixels(layout_.top, dpi_),
                  rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     lastFocus_ = nullptr;
 }
@@ -207,44 +262,44 @@ void Win32Window::setOuter(const RECT& rect) {
 }
 
 int Win32Window::left() const {
-    return toTwips(outer().left);
+    return toTwips(outer().left, dpi_);
 }
 
 int Win32Window::top() const {
-    return toTwips(outer().top);
+    return toTwips(outer().top, dpi_);
 }
 
 int Win32Window::width() const {
     const RECT rect = outer();
-    return toTwips(rect.right - rect.left);
+    return toTwips(rect.right - rect.left, dpi_);
 }
 
 int Win32Window::height() const {
     const RECT rect = outer();
-    return toTwips(rect.bottom - rect.top);
+    return toTwips(rect.bottom - rect.top, dpi_);
 }
 
 void Win32Window::setLeft(int twips) {
     RECT rect = outer();
-    OffsetRect(&rect, toPixels(twips) - rect.left, 0);
+    OffsetRect(&rect, toPixels(twips, dpi_) - rect.left, 0);
     setOuter(rect);
 }
 
 void Win32Window::setTop(int twips) {
     RECT rect = outer();
-    OffsetRect(&rect, 0, toPixels(twips) - rect.top);
+    OffsetRect(&rect, 0, toPixels(twips, dpi_) - rect.top);
     setOuter(rect);
 }
 
 void Win32Window::setWidth(int twips) {
     RECT rect = outer();
-    rect.right = rect.left + toPixels(twips);
+    rect.right = rect.left + toPixels(twips, dpi_);
     setOuter(rect);
 }
 
 void Win32Window::setHeight(int twips) {
     RECT rect = outer();
-    rect.bottom = rect.top + toPixels(twips);
+    rect.bottom = rect.top + toPixels(twips, dpi_);
     setOuter(rect);
 }
 
@@ -261,13 +316,13 @@ void Win32Window::show() {
         restoreLayout();
         fire(load_);
         open_ = true;
-        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        ShowWindow(hwnd_, layout_.showInTaskbar ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
         if (firstFocus_) {
             SetFocus(firstFocus_);
         }
         return;
     }
-    ShowWindow(hwnd_, SW_SHOW);
+    ShowWindow(hwnd_, layout_.showInTaskbar ? SW_SHOW : SW_SHOWNA);
 }
 
 void Win32Window::close() {
@@ -276,6 +331,15 @@ void Win32Window::close() {
     }
     open_ = false;
     ShowWindow(hwnd_, SW_HIDE);
+}
+
+bool Win32Window::keyDown(WPARAM key) {
+    const auto held = [](int which) { return (GetKeyState(which) & 0x8000) != 0; };
+    if (key != VK_TAB || held(VK_CONTROL) || held(VK_MENU)) {
+        return false;
+    }
+    moveFocus(held(VK_SHIFT));
+    return true;
 }
 
 toolkit::Control& Win32Window::control(std::string_view name) {
@@ -302,7 +366,7 @@ HWND Win32Window::controlHandle(std::string_view name) const {
     return found->second;
 }
 
-bool Win32Window::message(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+bool Win32Window::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_CLOSE:
             // Asked by the user or the system: the handler decides, the window stays.
@@ -334,6 +398,18 @@ bool Win32Window::message(UINT message, WPARAM wParam, LPARAM, LRESULT& result) 
                 }
             }
             return false;
+        case WM_DPICHANGED: {
+            // Moved to a monitor of another DPI: the same twips in its pixels, in the place the
+            // system suggests.
+            dpi_ = HIWORD(wParam);
+            placeControls();
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            result = 0;
+            return true;
+        }
         case WM_SETFOCUS: {
             const HWND target = lastFocus_ ? lastFocus_ : firstFocus_;
             if (target) {

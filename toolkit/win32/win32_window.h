@@ -52,9 +52,20 @@ public:
     HWND controlHandle(std::string_view name) const;
 
     bool message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool keyDown(WPARAM key) override;
 
 private:
+    // A row of the layout and what it became: a control, or a line drawn by its parent.
+    struct Placed {
+        const layout::Control* row;
+        HWND handle;               // null for a line
+        std::vector<Line>* lines;  // where a line is drawn
+        Win32Panel* panel;         // a frame or picture
+    };
+
     void buildControls();
+    void placeControls();
+    void moveFocus(bool backward);
     void restoreLayout();
     HFONT font(const layout::Font& font);
     RECT outer() const;
@@ -62,6 +73,7 @@ private:
 
     const layout::Window& layout_;
     HWND hwnd_;
+    int dpi_ = 96;
     DWORD style_, exStyle_;
     std::string title_;
     std::unique_ptr<PacedTitle> pacedTitle_;
@@ -69,6 +81,8 @@ private:
     std::map<std::string, toolkit::Control*, std::less<>> controls_;
     std::map<std::string, toolkit::ScrollBar*, std::less<>> scrollBars_;
     std::map<std::string, HWND, std::less<>> handles_;
+    std::vector<Placed> placed_;
+    std::vector<HWND> focusOrder_;
     std::vector<Line> lines_;
     std::map<std::pair<std::string, double>, HFONT> fonts_;
     HBRUSH background_ = nullptr;
