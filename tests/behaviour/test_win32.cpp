@@ -3,9 +3,12 @@
 #include <direct.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cmath>
 
 #include "shell/form1.h"
+#include "shell/form1_layout.h"
 #include "toolkit/win32/alarm_clock.h"
+#include "toolkit/win32/twips.h"
 #include "toolkit/win32/win32_file_dialog.h"
 #include "toolkit/win32/win32_platform.h"
 #include "toolkit/win32/win32_window.h"
@@ -121,6 +124,71 @@ TEST(Win32, AlarmsRingOnTheStandardClockToo) {
     clock.cancel(counter);
     EXPECT_EQ(WaitForSingleObject(clock.handle(), 50), static_cast<DWORD>(WAIT_TIMEOUT));
     DestroyWindow(backstop);
+}
+
+// Twips are converted at the DPI of the window's monitor: the client area is the layout's at any
+// DPI, the outer size adds the system's frame at that DPI, and geometry set in twips is that many
+// of the monitor's pixels. scripts/test-windows runs this at 96 and at 144 DPI.
+TEST(Win32, TwipsAreTheMonitorsPixelsAtItsDpi) {
+    win32backend::Win32Platform platform;
+    Form1 form(platform);
+    form.Show();
+    const HWND main = static_cast<Win32Window&>(*form.window).handle();
+    const int dpi = win32backend::windowDpi(main);
+    const int pixel = (1440 + dpi - 1) / dpi;
+    RECT expected = {0, 0, MulDiv(form1Layout().clientWidth, dpi, 1440),
+                     MulDiv(form1Layout().clientHeight, dpi, 1440)};
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, expected.right) << dpi << " DPI";
+    EXPECT_EQ(client.bottom, expected.bottom) << dpi << " DPI";
+    win32backend::outerRectForDpi(expected, static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE)),
+                                  static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE)), dpi);
+    EXPECT_NEAR(form.window->width(), MulDiv(expected.right - expected.left, 1440, dpi), pixel);
+    EXPECT_NEAR(form.window->height(), MulDiv(expected.bottom - expected.top, 1440, dpi), pixel);
+
+    form.window->setLeft(3000);
+    form.window->setTop(2400);
+    form.window->setWidth(4500);
+    form.window->setHeight(4600);
+    RECT outer;
+    GetWindowRect(main, &outer);
+    EXPECT_EQ(outer.left, MulDiv(3000, dpi, 1440));
+    EXPECT_EQ(outer.top, MulDiv(2400, dpi, 1440));
+    EXPECT_EQ(outer.right - outer.left, MulDiv(4500, dpi, 1440));
+    EXPECT_EQ(outer.bottom - outer.top, MulDiv(4600, dpi, 1440));
+    EXPECT_NEAR(form.window->left(), 3000, pixel);
+    EXPECT_NEAR(form.window->top(), 2400, pixel);
+    EXPECT_NEAR(form.window->width(), 4500, pixel);
+    EXPECT_NEAR(form.window->height(), 4600, pixel);
+}
+
+// Moved to a monitor of another DPI, the window takes the place the system suggests, and its
+// controls and fonts are laid out afresh in that monitor's pixels.
+TEST(Win32, AWindowMovedToAnotherDpiKeepsItsTwips) {
+    win32backend::Win32Platform platform;
+    Form1 form(platform);
+    form.Show();
+    Win32Window& window = static_cast<Win32Window&>(*form.window);
+    const int dpi = win32backend::windowDpi(window.handle());
+    const int width = window.width(), height = window.height();
+    RECT outer;
+    GetWindowRect(window.handle(), &outer);
+    RECT suggested = {outer.left, outer.top, outer.left + MulDiv(outer.right - outer.left, 2, 1),
+                      outer.top + MulDiv(outer.bottom - outer.top, 2, 1)};
+    SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(dpi * 2, dpi * 2),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const int pixel = (1440 + dpi * 2 - 1) / (dpi * 2);
+    EXPECT_NEAR(window.width(), width, pixel);
+    EXPECT_NEAR(window.height(), height, pixel);
+    RECT bar;
+    GetWindowRect(window.controlHandle(form1_controls::HScroll1), &bar);
+    EXPECT_EQ(bar.right - bar.left, MulDiv(1905, dpi * 2, 1440));
+    const auto font = reinterpret_cast<HFONT>(
+        SendMessageW(window.controlHandle(form1_controls::Label2), WM_GETFONT, 0, 0));
+    LOGFONTW logFont = {};
+    ASSERT_TRUE(GetObjectW(font, sizeof logFont, &logFont));
+    EXPECT_EQ(logFont.lfHeight, -std::lround(9.75 * dpi * 2 / 72));  // 9.75 pt at the new DPI
 }
 
 }  // namespace
