@@ -84,6 +84,11 @@ protected:
         if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) {
             owner_.frameChanged();
         }
+        // Some platforms (the offscreen one) activate every window shown, whatever its flags.
+        if (event->type() == QEvent::WindowActivate && !owner_.layout_.showInTaskbar &&
+            owner_.keyboardOwner_ && owner_.keyboardOwner_ != this) {
+            owner_.keyboardOwner_->activateWindow();
+        }
         return handled;
     }
 
@@ -364,6 +369,7 @@ void QtWindow::show() {
         open_ = true;
         if (!layout_.showInTaskbar) {
             keepOffTaskbar(widget_);
+            keyboardOwner_ = QApplication::activeWindow();
         }
         widget_->show();
         watchForFrame();

@@ -64,6 +64,7 @@ private:
     std::map<std::string, toolkit::Control*, std::less<>> controls_;
     std::map<std::string, toolkit::ScrollBar*, std::less<>> scrollBars_;
     QWidget* firstFocus_ = nullptr;
+    QPointer<QWidget> keyboardOwner_;  // had the keyboard when a window without focus opened
     // Outer sizes asked for, in twips; until then the laid-out client size holds.
     std::optional<int> outerWidth_, outerHeight_;
     std::optional<QMargins> knownFrame_;
