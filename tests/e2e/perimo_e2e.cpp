@@ -29,11 +29,18 @@ std::string utf8(const std::wstring& text) {
     return bytes;
 }
 
+// The text may grow between asking its length and reading it (a title going from rest to a
+// run); a read that fills the buffer is read again in a bigger one.
 std::wstring textOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 64, L'\0');
+    for (;;) {
+        const int read = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+        if (static_cast<std::size_t>(read) + 1 < text.size()) {
+            text.resize(static_cast<std::size_t>(read));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
 }
 
 std::wstring classOf(HWND window) {
