@@ -3,6 +3,7 @@
 #include <direct.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
 #include <cmath>
 
 #include "shell/form1.h"
@@ -120,9 +121,9 @@ TEST(Win32, AlarmsRingOnTheStandardClockToo) {
         clock.ringDue();
         EXPECT_EQ(counter.rings, round);
     }
-    clock.set(counter, win32backend::Clock::now() + std::chrono::milliseconds(1));
+    clock.set(counter, win32backend::Clock::now() + std::chrono::milliseconds(200));
     clock.cancel(counter);
-    EXPECT_EQ(WaitForSingleObject(clock.handle(), 50), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(clock.handle(), 400), static_cast<DWORD>(WAIT_TIMEOUT));
     DestroyWindow(backstop);
 }
 
@@ -189,6 +190,27 @@ TEST(Win32, AWindowMovedToAnotherDpiKeepsItsTwips) {
     LOGFONTW logFont = {};
     ASSERT_TRUE(GetObjectW(font, sizeof logFont, &logFont));
     EXPECT_EQ(logFont.lfHeight, -std::lround(9.75 * dpi * 2 / 72));  // 9.75 pt at the new DPI
+}
+
+// The manifest linked into every program of this backend: per-monitor v2 DPI awareness and the
+// visual styles of Common Controls 6.
+TEST(Win32, TheManifestMakesTheProgramPerMonitorAwareWithVisualStyles) {
+    using GetContext = HANDLE(WINAPI*)();
+    using GetAwareness = int(WINAPI*)(HANDLE);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto current = reinterpret_cast<GetContext>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<GetAwareness>(reinterpret_cast<void (*)()>(
+        GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_TRUE(current && awareness);
+    constexpr int kPerMonitorAware = 2;  // Wine reports v2 as this too
+    EXPECT_EQ(awareness(current()), kPerMonitorAware);
+
+    // The process's activation context sends comctl32.dll to the version 6 assembly.
+    ACTCTX_SECTION_KEYED_DATA found = {};
+    found.cbSize = sizeof found;
+    EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                         L"comctl32.dll", &found));
 }
 
 }  // namespace

@@ -104,8 +104,9 @@ void AlarmClock::arm() {
     }
 }
 
-// The window-message timer rings the alarms in modal loops. In the program's own loop the
-// waitable timer comes first, so it is only set anew when the wait it covers changes.
+// The window-message timer rings the alarms in modal loops; in the program's own loop it finds
+// them mostly rung already. It is set anew only when the wait it covers changes, not at every
+// tick, which spares the window system a call each millisecond.
 void AlarmClock::setBackstop(UINT milliseconds) {
     if (milliseconds == backstopPeriod_) {
         return;
