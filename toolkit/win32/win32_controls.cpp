@@ -13,13 +13,12 @@ using text::widen;
 
 namespace {
 
-// Placed by its window, at the window's DPI. Siblings clip each other, so that where they overlap
-// the one on top is drawn, as it is the one that takes the clicks there.
+// Placed by its window, at the window's DPI.
 HWND createChild(const wchar_t* windowClass, HWND parent, const layout::Control& row, DWORD style,
                  DWORD exStyle) {
     return CreateWindowExW(exStyle, windowClass, widen(row.caption).c_str(),
-                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+                           WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
 }
 
 // "about-mark" is the bitmap resource ABOUT_MARK.
