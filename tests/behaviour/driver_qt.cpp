@@ -86,17 +86,6 @@ public:
 
     void requestClose(toolkit::Window& window) override { widgetOf(window)->close(); }
 
-    std::string shownTitle(toolkit::Window& window) override {
-        const QWindow* handle = widgetOf(window)->windowHandle();
-        return (handle ? handle->title() : widgetOf(window)->windowTitle()).toStdString();
-    }
-
-    std::vector<std::string> sentTitles(toolkit::Window& window) override {
-        return titleLog_.titles[widgetOf(window)];
-    }
-
-    int twipsPerPixel() override { return 15; }
-
     bool hasKeyboard(toolkit::Window& window) override {
         return QApplication::activeWindow() == widgetOf(window);
     }
@@ -109,6 +98,17 @@ public:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : widgetOf(window), Qt::Key_Tab);
     }
+
+    std::string shownTitle(toolkit::Window& window) override {
+        const QWindow* handle = widgetOf(window)->windowHandle();
+        return (handle ? handle->title() : widgetOf(window)->windowTitle()).toStdString();
+    }
+
+    std::vector<std::string> sentTitles(toolkit::Window& window) override {
+        return titleLog_.titles[widgetOf(window)];
+    }
+
+    int twipsPerPixel() override { return 15; }
 
 private:
     qtbackend::QtPlatform platform_;
