@@ -36,13 +36,6 @@ QMargins guessedFrame(QWidget* widget) {
     return {border, border + titleBar, border, border};
 }
 
-// Qt reads "[*]" in a title as its modified-marker placeholder; doubling it shows it as it is.
-QString escapedTitle(const QString& title) {
-    QString escaped = title;
-    escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-    return escaped;
-}
-
 QFont toQFont(const layout::Font& font, const QFont& base) {
     QFont result = base;
     result.setFamilies({QString::fromUtf8(font.family)});
@@ -97,7 +90,7 @@ private:
 };
 
 QtWindow::QtWindow(const layout::Window& layout)
-    : layout_(layout), widget_(new WindowWidget(*this)) {
+    : layout_(layout), widget_(new WindowWidget(*this)), pacedTitle_(widget_) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 #ifdef Q_OS_WIN
     // An unowned tool window has no taskbar button and is not minimized with other windows.
@@ -237,7 +230,7 @@ void QtWindow::restoreLayout() {
 
 void QtWindow::setTitle(std::string_view title) {
     title_.assign(title);
-    widget_->setWindowTitle(escapedTitle(toQString(title)));
+    pacedTitle_.set(title);
 }
 
 QMargins QtWindow::frame() const {

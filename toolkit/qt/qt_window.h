@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/layout.h"
+#include "toolkit/qt/paced_title.h"
 #include "toolkit/toolkit.h"
 
 namespace qtbackend {
@@ -61,6 +62,7 @@ private:
     const layout::Window& layout_;
     WindowWidget* widget_;
     std::string title_;
+    PacedTitle pacedTitle_;
     std::map<std::string, toolkit::Control*, std::less<>> controls_;
     std::map<std::string, toolkit::ScrollBar*, std::less<>> scrollBars_;
     QWidget* firstFocus_ = nullptr;

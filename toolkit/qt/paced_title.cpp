@@ -1,0 +1,52 @@
+#include "toolkit/qt/paced_title.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+#include "toolkit/qt/qt_controls.h"
+
+namespace qtbackend {
+
+namespace {
+
+// Qt reads "[*]" in a title as its modified-marker placeholder; doubling it shows it as it is.
+QString escapedTitle(const QString& title) {
+    QString escaped = title;
+    escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return escaped;
+}
+
+// One refresh of the window's screen, rounded up so that no two titles share one.
+int refreshMilliseconds(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    const qreal hertz = screen ? screen->refreshRate() : 0;
+    return static_cast<int>(std::ceil(1000 / (hertz >= 1 ? hertz : 60)));
+}
+
+}  // namespace
+
+PacedTitle::PacedTitle(QWidget* window) : window_(window) {
+    refresh_.setSingleShot(true);
+    refresh_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&refresh_, &QTimer::timeout, &refresh_, [this] { refresh(); });
+}
+
+void PacedTitle::set(std::string_view title) {
+    if (pacer_.set(title)) {
+        send(std::string(title));
+    }
+}
+
+void PacedTitle::refresh() {
+    if (const auto waiting = pacer_.refresh()) {
+        send(*waiting);
+    }
+}
+
+void PacedTitle::send(const std::string& title) {
+    window_->setWindowTitle(escapedTitle(toQString(title)));
+    refresh_.start(refreshMilliseconds(window_));
+}
+
+}  // namespace qtbackend
