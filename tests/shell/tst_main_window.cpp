@@ -160,7 +160,8 @@ private slots:
         for (const char* title : {"a[*]b", "[*][*]", "x[*]", "<b>&amp;"}) {
             form.window->setTitle(title);
             QCOMPARE(form.window->title(), std::string(title));
-            QCOMPARE(mainWidget(form)->windowHandle()->title(), QString::fromUtf8(title));
+            // The window system gets it by the next refresh of the display.
+            QTRY_COMPARE(mainWidget(form)->windowHandle()->title(), QString::fromUtf8(title));
         }
     }
 };

@@ -34,6 +34,21 @@ void substituteFonts() {
                                 QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("serif")});
 }
 
+// On a Wayland desktop that also runs an X server (XWayland), X11 lets the program centre its
+// window, put the strip window at the top left and keep it off the taskbar; xdg-shell leaves all
+// of that to the compositor. A platform the user chose stands.
+void chooseWindowSystem() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        return;
+    }
+    const bool wayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland) {
+        qputenv("QT_QPA_PLATFORM",
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb;wayland");
+    }
+}
+
 QRect screenGeometry() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -48,6 +63,7 @@ struct QtPlatform::Application {
 
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<Application>()) {
     if (!QCoreApplication::instance()) {
+        chooseWindowSystem();
         application_->owned = std::make_unique<QApplication>(argc, argv);
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
