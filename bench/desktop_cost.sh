@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# What the ticker costs the desktop: CPU time of the program, the X server (Xvfb) and the window
+# manager (icewm) over 10 s of a run at 180 ms and then at Max, in one session, and the characters
+# a second the text moves at Max, read from the titles themselves.
+#
+#   desktop_cost.sh PERIMO
+set -euo pipefail
+
+perimo=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+source "$here/../tests/e2e/desktop.sh"
+source "$here/../tests/support/numbered_text.sh"
+seconds=10
+
+# CPU seconds a process has used so far.
+cpu_of() {
+    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / hz }' \
+        "/proc/$1/stat"
+}
+# Process ids of the X server and the window manager of this session.
+session_pid() { pgrep -n -x "$1" -U "$(id -u)"; }
+
+# Runs for the measured time; prints "program server manager characters-a-second".
+measure() {
+    local before=() after=() pid first last start
+    for pid in "$app" "$xvfb_pid" "$wm_pid"; do
+        before+=("$(cpu_of "$pid")")
+    done
+    first=$(position_of "$(title_of "$main")")
+    start=$EPOCHREALTIME
+    sleep "$seconds"
+    last=$(position_of "$(title_of "$main")")
+    local elapsed
+    elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
+    for pid in "$app" "$xvfb_pid" "$wm_pid"; do
+        after+=("$(cpu_of "$pid")")
+    done
+    awk -v e="$elapsed" -v c="$((last - first))" \
+        -v p="${after[0]} ${before[0]}" -v x="${after[1]} ${before[1]}" -v w="${after[2]} ${before[2]}" '
+        function used(pair, parts) { split(pair, parts, " "); return parts[1] - parts[2] }
+        BEGIN { printf "%.3f %.3f %.3f %.1f\n", used(p), used(x), used(w), c / e }'
+}
+
+row() {
+    local name=$1 program=$2 server=$3 manager=$4 rate=$5
+    awk -v n="$name" -v p="$program" -v x="$server" -v w="$manager" -v r="$rate" -v s="$seconds" '
+        BEGIN { printf "%-8s %8.1f%% %8.1f%% %8.1f%% %8.1f%% %10.0f\n", n, 100 * p / s, 100 * x / s,
+                100 * w / s, 100 * (p + x + w) / s, r }'
+}
+
+long_text "$scratch/long.txt"
+start_desktop
+xvfb_pid=$(session_pid Xvfb)
+wm_pid=$(session_pid icewm)
+start_perimo
+
+# The speed target for 180 ms, then the text; then Tab and Home take the speed bar to Max.
+click_twips $((30 + 1290 + 120)) $((1080 + 110))
+start_spy "$main"
+load_until_running "$main" "$scratch/long.txt"
+kill "$spy_pid"
+read -r p180 x180 w180 r180 < <(measure)
+keys Tab Home
+sleep 1
+read -r pmax xmax wmax rmax < <(measure)
+
+echo "CPU over ${seconds} s of a run, a share of one core each:"
+printf "%-8s %9s %9s %9s %9s %10s\n" speed program "X server" "window m." total "chars/s"
+row "180 ms" "$p180" "$x180" "$w180" "$r180"
+row "Max" "$pmax" "$xmax" "$wmax" "$rmax"
+awk -v a="$pmax $xmax $wmax" -v b="$p180 $x180 $w180" -v r="$rmax" '
+    function sum(list, parts) { split(list, parts, " "); return parts[1] + parts[2] + parts[3] }
+    BEGIN {
+        ratio = sum(a) / sum(b)
+        printf "Max against 180 ms, all three together: %.1fx (target: at most 3x) %s\n", ratio,
+            ratio <= 3 ? "met" : "MISSED"
+        printf "characters a second at Max: %.0f = %.2f of 2000 (target: at least 0.95) %s\n", r,
+            r / 2000, r / 2000 >= 0.95 ? "met" : "MISSED"
+    }'

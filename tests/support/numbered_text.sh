@@ -1,0 +1,23 @@
+# A long text whose titles tell where in it they start, for runs that measure the ticker from
+# outside. Sourced; needs jq.
+
+# A one-line text of 2 MB: full-width numbered fields of 8 characters ("０００００１２・"),
+# so a title tells where in the text it starts.
+long_text() {
+    awk 'BEGIN {
+        split("０ １ ２ ３ ４ ５ ６ ７ ８ ９", digit, " ")
+        for (i = 0; i < 87000; ++i) {
+            n = sprintf("%07d", i)
+            for (j = 1; j <= 7; ++j) printf "%s", digit[substr(n, j, 1) + 1]
+            printf "・"
+        }
+        printf "\n"
+    }' >"$1"
+    chmod 644 "$1"
+}
+# Character position in the long text where the title starts.
+position_of() {
+    jq -rn --arg t "$1" '$t | explode as $c | ($c | index([12539])) as $k
+        | ($c[$k + 1:$k + 8] | map(. - 65296) | reduce .[] as $d (0; . * 10 + $d)) as $n
+        | 8 * $n - 1 - $k'
+}

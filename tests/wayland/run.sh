@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The real program on a real Wayland compositor (sway, headless), driven as a person would: with
+# no X server it runs as a Wayland client and lives through a run at Max speed while the desktop
+# stays responsive; with XWayland there too it runs on X11, its windows placed as on an X11 desktop.
+#
+#   run.sh PERIMO
+set -euo pipefail
+
+perimo=$(realpath "$1")
+source "$(dirname "$0")/sway.sh"
+start_sway
+long_text "$scratch/long.txt"
+
+# Some window of the program other than the main and the strip window: the open-file dialog.
+dialog_open() {
+    read_tree && jq -e --argjson pid "$app" '.. | objects | select(.pid? == $pid
+        and .name != "ペリモ" and .name != "ペリモ ウインドウ")' "$scratch/tree.json"
+}
+dialog_closed() { ! dialog_open; }
+main_title_is_not() { ! window_field "$app" "$1" .id; }
+
+# Watches the window titled by the run for the given seconds: the program lives, sway answers
+# within a second each time it is asked, and the title moves on through the text.
+watch_run() {
+    local seconds=$1 first= last= samples=0 moved=0 title previous= start=$SECONDS
+    local first_at last_at
+    while [ $((SECONDS - start)) -lt "$seconds" ]; do
+        alive || fail "the program died during the run after $((SECONDS - start)) s"
+        read_tree || fail "sway did not answer within 10 s"
+        [ "$tree_ms" -le 1000 ] || fail "sway took $tree_ms ms to answer"
+        title=$(windows_of "$app" | jq -r 'select(.name | startswith("０") or startswith("１")
+            or test("^[０-９・]")) | .name' | head -n1)
+        [ -n "$title" ] || fail "no window shows the text"
+        [ "$title" = "$previous" ] || moved=$((moved + 1))
+        previous=$title
+        last=$(position_of "$title")
+        last_at=$EPOCHREALTIME
+        if [ -z "$first" ]; then
+            first=$last
+            first_at=$last_at
+        fi
+        samples=$((samples + 1))
+        sleep 0.5
+    done
+    local rate
+    rate=$(awk -v a="$first" -v b="$last" -v s="$first_at" -v e="$last_at" \
+        'BEGIN { printf "%d", (b - a) / (e - s) }')
+    step "$samples looks at sway in $seconds s, each answered within 1 s; the title moved" \
+        "$moved times, $rate characters a second"
+    [ "$moved" -ge $((samples * 3 / 4)) ] || fail "the title stood still ($moved of $samples)"
+    # At 180 ms it would be 11 a second; only Max gets near 2000.
+    [ "$rate" -ge 200 ] || fail "the text ran at $rate characters a second, not at Max"
+}
+
+step "native Wayland: a Wayland display only, no platform chosen"
+start_perimo
+shell=$(window_field "$app" "ペリモ" .shell)
+[ "$shell" = xdg_shell ] || fail "the program runs as a $shell client, expected xdg_shell"
+step "Tab and Home: speed to Max; Alt+S and the long text"
+wayland_keys -k Tab -k Home
+wayland_keys -M alt -k s -m alt
+wait_until "open-file dialog opening" dialog_open
+wayland_keys "$scratch/long.txt"
+for try in 1 2 3; do
+    wayland_keys -k Return
+    poll_until 3 dialog_closed && break
+done
+wait_until "the run starting" main_title_is_not "ペリモ"
+watch_run 20
+stop_perimo
+
+step "XWayland: both displays, no platform chosen"
+start_perimo DISPLAY="$x11_display"
+shell=$(window_field "$app" "ペリモ" .shell)
+[ "$shell" = xwayland ] || fail "the program runs as a $shell client, expected xwayland"
+read -r x y w h < <(window_field "$app" "ペリモ" \
+    '"\(.rect.x) \(.deco_rect.y) \(.rect.width) \(.rect.y + .rect.height - .deco_rect.y)"')
+step "main window at $x $y, $w by $h"
+[ $((x + w / 2 - screen_w / 2)) -le 2 ] && [ $((screen_w / 2 - x - w / 2)) -le 2 ] ||
+    fail "main window not centred across: $x + $w"
+# sway centres the window below its title bar, the program the window with its title bar.
+centre_off=$((y + h / 2 - screen_h / 2))
+[ "${centre_off#-}" -le 25 ] || fail "main window not centred down: $y + $h"
+
+step "strip window: Alt+Z"
+x11_keys alt+z
+wait_until "strip window appearing titled ペリモ ウインドウ" has_window_titled "$app" "ペリモ ウインドウ"
+read -r x y w < <(window_field "$app" "ペリモ ウインドウ" '"\(.rect.x) \(.deco_rect.y) \(.rect.width)"')
+step "strip window at $x $y, $w wide (sway places floating windows itself)"
+# sway tells X11 clients nothing of its frame, so the program sizes it by a guessed one.
+[ $((screen_w - w)) -le 8 ] && [ "$w" -le "$screen_w" ] ||
+    fail "strip window $w px wide, expected the screen's $screen_w"
+
+step "Tab and Home: speed to Max; Alt+S and the long text, running in the strip window"
+x11_keys Tab Home
+x11_keys alt+s
+wait_until "open-file dialog opening" dialog_open
+as_x11_user xdotool type --delay 20 "$scratch/long.txt"
+for try in 1 2 3; do
+    as_x11_user xdotool key Return
+    poll_until 3 dialog_closed && break
+done
+strip_running() { ! has_window_titled "$app" "ペリモ ウインドウ"; }
+wait_until "the run starting in the strip window" strip_running
+watch_run 10
+stop_perimo
+step "passed"

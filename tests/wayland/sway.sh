@@ -1,0 +1,164 @@
+# A private sway session, headless, with XWayland, and the means to drive the program in it:
+# keys through wtype (Wayland clients) or xdotool (X11 clients), titles and geometry from
+# swaymsg. Sourced; everything started here ends when the sourcing script exits.
+#
+# sway refuses to run as root; then sway and the program run as an unprivileged user, made when
+# missing.
+bound=20  # seconds to wait for any one step; generous, so only a real fault trips it
+screen_w=1024
+screen_h=768
+test_user=perimo-wayland
+source "$(dirname "${BASH_SOURCE[0]}")/../support/numbered_text.sh"
+
+export LC_ALL=C.UTF-8
+scratch=$(mktemp -d)
+pids=()
+
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+step() { echo "${0##*/}: $*"; }
+skip() {
+    echo "${0##*/}: SKIPPED: $*"
+    exit 77
+}
+fail() {
+    echo "${0##*/}: FAILED: $*" >&2
+    if [ -n "${WAYLAND_FAILURE_SHOT:-}" ] && as_user grim "$scratch/failure.png" 2>/dev/null; then
+        cp "$scratch/failure.png" "$WAYLAND_FAILURE_SHOT" &&
+            echo "${0##*/}: the screen is in $WAYLAND_FAILURE_SHOT" >&2
+    fi
+    local log
+    for log in "$scratch"/*.log; do
+        tail -n 20 "$log" | sed "s/^/$(basename "$log" .log): /" >&2
+    done
+    exit 1
+}
+
+poll_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+wait_until() {
+    local what=$1
+    shift
+    poll_until "$bound" "$@" || fail "$what did not happen within $bound s"
+}
+
+# --- the user the session runs as ----------------------------------------------------------
+as_user_prefix=()
+if [ "$(id -u)" -eq 0 ]; then
+    if ! id "$test_user" >/dev/null 2>&1; then
+        useradd --system --user-group --no-create-home --home-dir /nonexistent \
+            --shell /usr/sbin/nologin "$test_user" || skip "cannot create the user $test_user"
+    fi
+    as_user_prefix=(setpriv --reuid="$test_user" --regid="$test_user" --clear-groups)
+    chown "$test_user:" "$scratch"
+fi
+chmod 755 "$scratch"
+
+# Runs a command as the session's user, in the session's environment only.
+as_user() {
+    env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8 \
+        WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" "${as_user_prefix[@]}" "$@"
+}
+# The same in the background, as one process whose id is $!.
+as_user_in_background() {
+    (
+        set -- env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run" \
+            LC_ALL=C.UTF-8 WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
+            "${as_user_prefix[@]}" "$@"
+        exec "$@"
+    ) &
+}
+# The same on the session's X server.
+as_x11_user() { as_user env DISPLAY="$x11_display" "$@"; }
+
+# --- sway ------------------------------------------------------------------------------------
+start_sway() {
+    local tool
+    for tool in sway swaymsg wtype grim jq Xwayland xdotool setpriv; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    mkdir -p "$scratch/run"
+    chmod 700 "$scratch/run"
+    [ ${#as_user_prefix[@]} -eq 0 ] || chown "$test_user:" "$scratch/run"
+    cat >"$scratch/config" <<CONFIG
+output HEADLESS-1 mode ${screen_w}x${screen_h} position 0 0
+xwayland enable
+exec env >$scratch/session-env
+CONFIG
+    chmod 644 "$scratch/config"
+    env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8 \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        WLR_HEADLESS_OUTPUTS=1 "${as_user_prefix[@]}" sway -c "$scratch/config" \
+        >"$scratch/sway.log" 2>&1 &
+    sway_pid=$!
+    pids+=("$sway_pid")
+    wait_until "sway start" grep -q '^SWAYSOCK=' "$scratch/session-env"
+    wayland_display=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$scratch/session-env")
+    swaysock=$(sed -n 's/^SWAYSOCK=//p' "$scratch/session-env")
+    x11_display=$(sed -n 's/^DISPLAY=//p' "$scratch/session-env")
+    [ -n "$x11_display" ] || fail "sway started without XWayland"
+}
+
+# Milliseconds sway took to answer for its tree; the tree is left in $scratch/tree.json.
+read_tree() {
+    local start=$EPOCHREALTIME
+    as_user timeout 10 swaymsg -t get_tree >"$scratch/tree.json" || return 1
+    tree_ms=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+}
+
+# The windows of a process from the last tree read, one JSON object a line; fails when it has none.
+windows_of() {
+    jq -ce --argjson pid "$1" '.. | objects | select(.pid? == $pid)
+        | {id, name, shell, focused, rect, deco_rect}' "$scratch/tree.json"
+}
+# Field of the window of the process titled exactly so, from a fresh tree.
+window_field() {
+    read_tree || return 1
+    jq -er --argjson pid "$1" --arg name "$2" \
+        ".. | objects | select(.pid? == \$pid and .name == \$name) | $3" "$scratch/tree.json"
+}
+has_window_titled() { window_field "$1" "$2" .id; }
+
+# --- the program ------------------------------------------------------------------------------
+# Starts the program with the session's displays (assignments first: which displays it sees);
+# sets app.
+start_perimo() {
+    as_user_in_background env "$@" LSAN_OPTIONS=detect_leaks=0 "$perimo" >"$scratch/perimo.log" 2>&1
+    app=$!
+    pids+=("$app")
+    wait_until "main window appearing titled ペリモ" has_window_titled "$app" "ペリモ"
+}
+alive() { kill -0 "$app" 2>/dev/null && ! ps -o stat= -p "$app" | grep -q Z; }
+stop_perimo() {
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+}
+
+# A Wayland client's keys, through a virtual keyboard kept alive around them.
+wayland_keys() { as_user wtype -s 300 "$@" -s 300; }
+# An X11 client's keys, to the main window: sway gives it the keyboard, as a click would.
+x11_keys() {
+    local con
+    con=$(window_field "$app" "ペリモ" .id) || fail "no main window to type into"
+    x11_main=$(as_x11_user xdotool search --onlyvisible --pid "$app" --name '^ペリモ$' | head -n1)
+    as_user swaymsg "[con_id=$con] focus" >/dev/null
+    wait_until "main window taking the keyboard" x11_main_active
+    as_x11_user xdotool key --clearmodifiers --delay 100 "$@"
+}
+x11_main_active() { [ "$(as_x11_user xdotool getactivewindow)" = "$x11_main" ]; }
