@@ -48,7 +48,10 @@ row() {
                 100 * w / s, 100 * (p + x + w) / s, r }'
 }
 
-long_text "$scratch/long.txt"
+# In a folder of its own: the file dialog goes on watching the folder it opened from, and the
+# session's logs change all the time.
+mkdir "$scratch/text"
+long_text "$scratch/text/long.txt"
 start_desktop
 xvfb_pid=$(session_pid Xvfb)
 wm_pid=$(session_pid icewm)
@@ -57,7 +60,7 @@ start_perimo
 # The speed target for 180 ms, then the text; then Tab and Home take the speed bar to Max.
 click_twips $((30 + 1290 + 120)) $((1080 + 110))
 start_spy "$main"
-load_until_running "$main" "$scratch/long.txt"
+load_until_running "$main" "$scratch/text/long.txt"
 kill "$spy_pid"
 read -r p180 x180 w180 r180 < <(measure)
 keys Tab Home
@@ -73,7 +76,7 @@ awk -v a="$pmax $xmax $wmax" -v b="$p180 $x180 $w180" -v r="$rmax" '
     BEGIN {
         ratio = sum(a) / sum(b)
         printf "Max against 180 ms, all three together: %.1fx (target: at most 3x) %s\n", ratio,
-            ratio <= 3 ? "met" : "MISSED"
+            (ratio <= 3 ? "met" : "MISSED")
         printf "characters a second at Max: %.0f = %.2f of 2000 (target: at least 0.95) %s\n", r,
-            r / 2000, r / 2000 >= 0.95 ? "met" : "MISSED"
+            r / 2000, (r / 2000 >= 0.95 ? "met" : "MISSED")
     }'
