@@ -1,6 +1,7 @@
 # A private sway session, headless, with XWayland, and the means to drive the program in it:
-# keys through wtype (Wayland clients) or xdotool (X11 clients), titles and geometry from
-# swaymsg. Sourced; everything started here ends when the sourcing script exits.
+# keys through wtype to Wayland clients and through xdotool to X11 clients (sway passes wtype's
+# virtual keyboard on to Wayland clients only), titles and geometry from swaymsg. Sourced;
+# everything started here ends when the sourcing script exits.
 #
 # sway refuses to run as root; then sway and the program run as an unprivileged user, made when
 # missing.
@@ -13,6 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/numbered_text.sh"
 export LC_ALL=C.UTF-8
 scratch=$(mktemp -d)
 pids=()
+wayland_display= swaysock= x11_display=  # known once sway runs
 
 cleanup() {
     local pid
@@ -152,13 +154,11 @@ stop_perimo() {
 
 # A Wayland client's keys, through a virtual keyboard kept alive around them.
 wayland_keys() { as_user wtype -s 300 "$@" -s 300; }
-# An X11 client's keys, to the main window: sway gives it the keyboard, as a click would.
+# An X11 client's keys, to the main window once sway has given it the keyboard, as a click would.
 x11_keys() {
     local con
     con=$(window_field "$app" "ペリモ" .id) || fail "no main window to type into"
-    x11_main=$(as_x11_user xdotool search --onlyvisible --pid "$app" --name '^ペリモ$' | head -n1)
     as_user swaymsg "[con_id=$con] focus" >/dev/null
-    wait_until "main window taking the keyboard" x11_main_active
+    wait_until "main window taking the keyboard" window_field "$app" "ペリモ" 'select(.focused)'
     as_x11_user xdotool key --clearmodifiers --delay 100 "$@"
 }
-x11_main_active() { [ "$(as_x11_user xdotool getactivewindow)" = "$x11_main" ]; }
