@@ -9,14 +9,9 @@ set -euo pipefail
 perimo=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/../tests/e2e/desktop.sh"
-source "$here/../tests/support/numbered_text.sh"
+source "$here/../tests/support/measuring.sh"
 seconds=10
 
-# CPU seconds a process has used so far.
-cpu_of() {
-    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / hz }' \
-        "/proc/$1/stat"
-}
 # Process ids of the X server and the window manager of this session.
 session_pid() { pgrep -n -x "$1" -U "$(id -u)"; }
 

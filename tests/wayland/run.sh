@@ -23,7 +23,8 @@ main_title_is_not() { ! window_field "$app" "$1" .id; }
 # within a second each time it is asked, and the title moves on through the text.
 watch_run() {
     local seconds=$1 first= last= samples=0 moved=0 title previous= start=$SECONDS
-    local first_at last_at
+    local first_at last_at sway_before
+    sway_before=$(cpu_of "$sway_pid")
     while [ $((SECONDS - start)) -lt "$seconds" ]; do
         alive || fail "the program died during the run after $((SECONDS - start)) s"
         read_tree || fail "sway did not answer within 10 s"
@@ -45,8 +46,11 @@ watch_run() {
     local rate
     rate=$(awk -v a="$first" -v b="$last" -v s="$first_at" -v e="$last_at" \
         'BEGIN { printf "%d", (b - a) / (e - s) }')
+    local sway_share
+    sway_share=$(awk -v a="$sway_before" -v b="$(cpu_of "$sway_pid")" -v s="$((SECONDS - start))" \
+        'BEGIN { printf "%d%%", 100 * (b - a) / s }')
     step "$samples looks at sway in $seconds s, each answered within 1 s; the title moved" \
-        "$moved times, $rate characters a second"
+        "$moved times, $rate characters a second; sway used $sway_share of a core"
     [ "$moved" -ge $((samples * 3 / 4)) ] || fail "the title stood still ($moved of $samples)"
     # At 180 ms it would be 11 a second; only Max gets near 2000.
     [ "$rate" -ge 200 ] || fail "the text ran at $rate characters a second, not at Max"

@@ -9,7 +9,7 @@ bound=20  # seconds to wait for any one step; generous, so only a real fault tri
 screen_w=1024
 screen_h=768
 test_user=perimo-wayland
-source "$(dirname "${BASH_SOURCE[0]}")/../support/numbered_text.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/measuring.sh"
 
 export LC_ALL=C.UTF-8
 scratch=$(mktemp -d)

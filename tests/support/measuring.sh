@@ -1,5 +1,5 @@
-# A long text whose titles tell where in it they start, for runs that measure the ticker from
-# outside. Sourced; needs jq.
+# For runs that measure the ticker from outside: a long text whose titles tell where in it they
+# start, and the CPU time a process has used. Sourced; needs jq.
 
 # A one-line text of 2 MB: full-width numbered fields of 8 characters ("０００００１２・"),
 # so a title tells where in the text it starts.
@@ -20,4 +20,9 @@ position_of() {
     jq -rn --arg t "$1" '$t | explode as $c | ($c | index([12539])) as $k
         | ($c[$k + 1:$k + 8] | map(. - 65296) | reduce .[] as $d (0; . * 10 + $d)) as $n
         | 8 * $n - 1 - $k'
+}
+# CPU seconds a process has used so far.
+cpu_of() {
+    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / hz }' \
+        "/proc/$1/stat"
 }
