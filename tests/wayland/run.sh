@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a real Wayland compositor (sway, headless), driven as a person would: with
 # no X server it runs as a Wayland client and lives through a run at Max speed while the desktop
-# stays responsive; with XWayland there too it runs on X11, its windows placed as on an X11 desktop.
+# stays responsive; with XWayland there too it runs on X11, centred, the strip window as wide as
+# the screen, and lives through Max as well.
 #
 #   run.sh PERIMO
 set -euo pipefail
@@ -29,8 +30,7 @@ watch_run() {
         alive || fail "the program died during the run after $((SECONDS - start)) s"
         read_tree || fail "sway did not answer within 10 s"
         [ "$tree_ms" -le 1000 ] || fail "sway took $tree_ms ms to answer"
-        title=$(windows_of "$app" | jq -r 'select(.name | startswith("０") or startswith("１")
-            or test("^[０-９・]")) | .name' | head -n1)
+        title=$(windows_of "$app" | jq -r 'select(.name | test("^[０-９・]")) | .name' | head -n1)
         [ -n "$title" ] || fail "no window shows the text"
         [ "$title" = "$previous" ] || moved=$((moved + 1))
         previous=$title

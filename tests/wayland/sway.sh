@@ -72,19 +72,20 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 chmod 755 "$scratch"
 
-# Runs a command as the session's user, in the session's environment only.
+# The session's user and environment, and nothing else, for the commands run in it.
+session_prefix() {
+    session=(env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run"
+        LC_ALL=C.UTF-8 WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock"
+        "${as_user_prefix[@]}")
+}
 as_user() {
-    env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8 \
-        WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" "${as_user_prefix[@]}" "$@"
+    session_prefix
+    "${session[@]}" "$@"
 }
 # The same in the background, as one process whose id is $!.
 as_user_in_background() {
-    (
-        set -- env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run" \
-            LC_ALL=C.UTF-8 WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock" \
-            "${as_user_prefix[@]}" "$@"
-        exec "$@"
-    ) &
+    session_prefix
+    (exec "${session[@]}" "$@") &
 }
 # The same on the session's X server.
 as_x11_user() { as_user env DISPLAY="$x11_display" "$@"; }
