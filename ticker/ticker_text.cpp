@@ -1,6 +1,7 @@
 #include "ticker/ticker_text.h"
 
 #include <cstring>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -41,7 +42,27 @@ void preferLargePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t 
 
 }  // namespace
 
+Text::Text(Text&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      marks_(std::move(other.marks_)),
+      length_(other.length_),
+      last_(other.last_) {
+    other.clear();
+}
+
+Text& Text::operator=(Text&& other) noexcept {
+    if (this != &other) {
+        bytes_ = std::move(other.bytes_);
+        marks_ = std::move(other.marks_);
+        length_ = other.length_;
+        last_ = other.last_;
+        other.clear();
+    }
+    return *this;
+}
+
 void Text::clear() {
+    last_ = {};
     bytes_.clear();
     bytes_.shrink_to_fit();
     marks_.clear();
@@ -59,6 +80,7 @@ void Text::reserve(std::size_t bytes) {
 }
 
 void Text::append(std::string_view utf8) {
+    last_ = {};
     const std::size_t base = bytes_.size();
     bytes_.append(utf8);
     const std::size_t size = utf8.size();
@@ -87,26 +109,41 @@ std::string_view Text::frame(std::int64_t pos, int maxUnits) const {
     if (pos < 1 || pos > length_) {
         return {};
     }
-    const std::int64_t index = pos - 1;
-    std::size_t begin = marks_[static_cast<std::size_t>(index / kMarkStride)];
-    for (std::int64_t skip = index % kMarkStride; skip > 0;) {
-        ++begin;
-        if (isLeadByte(static_cast<unsigned char>(bytes_[begin]))) {
-            --skip;
+    const auto nextCharacter = [this](std::size_t at) {
+        do {
+            ++at;
+        } while (at < bytes_.size() && !isLeadByte(static_cast<unsigned char>(bytes_[at])));
+        return at;
+    };
+    std::size_t begin;
+    std::size_t end;
+    int units;
+    if (last_.pos == pos - 1 && last_.maxUnits == maxUnits && last_.begin < last_.end) {
+        // One character on from the last frame: drop its first character, keep what follows.
+        begin = nextCharacter(last_.begin);
+        end = last_.end;
+        units = last_.units - utf16Units(static_cast<unsigned char>(bytes_[last_.begin]));
+    } else {
+        const std::int64_t index = pos - 1;
+        begin = marks_[static_cast<std::size_t>(index / kMarkStride)];
+        for (std::int64_t skip = index % kMarkStride; skip > 0;) {
+            ++begin;
+            if (isLeadByte(static_cast<unsigned char>(bytes_[begin]))) {
+                --skip;
+            }
         }
+        end = begin;
+        units = 0;
     }
-    std::size_t end = begin;
-    int units = 0;
     while (end < bytes_.size()) {
         const int more = utf16Units(static_cast<unsigned char>(bytes_[end]));
         if (units + more > maxUnits) {
             break;
         }
         units += more;
-        do {
-            ++end;
-        } while (end < bytes_.size() && !isLeadByte(static_cast<unsigned char>(bytes_[end])));
+        end = nextCharacter(end);
     }
+    last_ = {pos, maxUnits, begin, end, units};
     return std::string_view(bytes_).substr(begin, end - begin);
 }
 

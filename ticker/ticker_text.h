@@ -16,6 +16,13 @@ inline constexpr int kFrameMaxUtf16Units = 1200;
 
 class Text {
 public:
+    Text() = default;
+    Text(const Text&) = default;
+    Text& operator=(const Text&) = default;
+    // A text moved from is empty, not a length without its characters.
+    Text(Text&& other) noexcept;
+    Text& operator=(Text&& other) noexcept;
+
     void clear();
     bool empty() const { return bytes_.empty(); }
     // Makes room for this many bytes of UTF-8, so a long text is not copied as it grows.
@@ -26,14 +33,24 @@ public:
     const std::string& utf8() const { return bytes_; }
 
     // The characters from 1-based position `pos` to the end, cut after at most `maxUnits` UTF-16
-    // units; never splits a character. Empty when pos lies outside the text.
+    // units; never splits a character. Empty when pos lies outside the text. The frame after the
+    // last one asked for costs only the characters that move in and out of it.
     std::string_view frame(std::int64_t pos, int maxUnits = kFrameMaxUtf16Units) const;
 
 private:
+    // The last frame given, so that the next one starts from it.
+    struct Frame {
+        std::int64_t pos = 0;  // 0: none
+        int maxUnits = 0;
+        std::size_t begin = 0, end = 0;
+        int units = 0;
+    };
+
     static constexpr std::int64_t kMarkStride = 256;
     std::string bytes_;
     std::vector<std::size_t> marks_;  // marks_[k]: byte offset of character k * kMarkStride
     std::int64_t length_ = 0;
+    mutable Frame last_;
 };
 
 }  // namespace ticker

@@ -25,10 +25,15 @@ TEST(TickerText, CountsCharactersNotBytes) {
 }
 
 TEST(TickerText, FrameOutsideTheTextIsEmpty) {
-    const ticker::Text text = textOf({"abc"});
+    ticker::Text text = textOf({"abc"});
     EXPECT_EQ(text.frame(0), "");
     EXPECT_EQ(text.frame(4), "");
     EXPECT_EQ(ticker::Text().frame(1), "");
+    // A text handed on leaves an empty one behind, not a length without characters.
+    const ticker::Text taken = std::move(text);
+    EXPECT_EQ(taken.frame(1), "abc");
+    EXPECT_EQ(text.length(), 0);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(text.frame(1), "");
 }
 
 // Every position of a text longer than several index strides finds the right character, whether
@@ -51,6 +56,32 @@ TEST(TickerText, FindsEveryPositionAcrossIndexStrides) {
         for (std::int64_t pos = 1; pos <= text.length(); ++pos) {
             ASSERT_EQ(text.frame(pos, 1), characters[std::size_t(pos - 1)])
                 << "pieces of " << piece << ", position " << pos;
+        }
+    }
+}
+
+// A run asks for each frame after the last, and sometimes starts again or jumps; every frame is
+// the one a text that was asked nothing before gives.
+TEST(TickerText, FramesInARunMatchFramesAskedAlone) {
+    std::string line;
+    for (int i = 0; i < 700; ++i) {
+        line += i % 5 == 0   ? "😀"
+                : i % 3 == 0 ? "語"
+                             : std::string(1, static_cast<char>('a' + i % 26));
+    }
+    const ticker::Text text = textOf({line});
+    const auto alone = [&](std::int64_t pos, int maxUnits) {
+        return std::string(textOf({line}).frame(pos, maxUnits));
+    };
+    for (const int maxUnits : {1, 2, 7, 300, ticker::kFrameMaxUtf16Units}) {
+        for (std::int64_t pos = 1; pos <= text.length() + 1; ++pos) {
+            ASSERT_EQ(text.frame(pos, maxUnits), alone(pos, maxUnits))
+                << "position " << pos << ", at most " << maxUnits << " units";
+        }
+        for (const std::int64_t pos : {std::int64_t(5), std::int64_t(1), std::int64_t(2),
+                                       std::int64_t(400), std::int64_t(401), std::int64_t(3)}) {
+            ASSERT_EQ(text.frame(pos, maxUnits), alone(pos, maxUnits))
+                << "jump to " << pos << ", at most " << maxUnits << " units";
         }
     }
 }
