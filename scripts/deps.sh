@@ -4,6 +4,8 @@
 # Packages needed to build and run the program.
 PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libqt6svg6
   qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2 librsvg2-bin)
+# ICU's charset detection recognises the encoding of text files.
+PERIMO_BUILD_PACKAGES+=(libicu-dev)
 # Further packages the tests use.
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils dpkg-dev file appstream
   desktop-file-utils)

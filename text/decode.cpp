@@ -8,6 +8,8 @@ namespace text {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// Valid sequences for each fault, at least, in UTF-8 that was damaged rather than never UTF-8.
+constexpr std::size_t kDamagedRatio = 4;
 
 // Length of the valid UTF-8 sequence at the start of bytes, or 0 when it is invalid.
 std::size_t validSequenceLength(std::string_view bytes) {
@@ -84,6 +86,62 @@ bool isValidUtf8(std::string_view bytes) {
         i += length;
     }
     return true;
+}
+
+bool isAscii(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) {
+            return false;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDamagedUtf8(std::string_view bytes) {
+    // A file cut to a size may end inside a character: that counts as one fault, not as each of
+    // its bytes.
+    std::size_t end = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if (byte >= 0xC2 && byte <= 0xF4) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            end = length > back ? bytes.size() - back : end;
+            break;
+        }
+        if ((byte & 0xC0) != 0x80) {
+            break;
+        }
+    }
+    std::size_t valid = 0;
+    std::size_t faults = end < bytes.size() ? 1 : 0;
+    std::size_t i = 0;
+    while (i < end) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = validSequenceLength(bytes.substr(i, end - i));
+        if (length == 0) {
+            ++faults;
+            ++i;
+        } else {
+            ++valid;
+            i += length;
+        }
+        // A line in another encoding has many more; give up once it is clear.
+        if (faults > 0 && faults * kDamagedRatio > valid + (end - i) / 2) {
+            return false;
+        }
+    }
+    return faults > 0 && valid >= faults * kDamagedRatio;
 }
 
 void appendSanitizedUtf8(std::string_view bytes, std::string& out) {

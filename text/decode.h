@@ -7,7 +7,15 @@
 
 namespace text {
 
-enum class Encoding { SystemCodePage, Utf8, Utf16LE, Utf16BE };
+enum class Encoding {
+    SystemCodePage,
+    Utf8,
+    Utf16LE,
+    Utf16BE,
+    Windows31J,  // Shift_JIS with the NEC and IBM extensions
+    EucJp,       // with the same extensions, as Windows and iconv's EUC-JP-MS have them
+    Iso2022Jp,   // also JIS X 0212 and 0213 where a line designates them
+};
 
 struct ByteOrderMark {
     Encoding encoding;
@@ -18,6 +26,12 @@ struct ByteOrderMark {
 ByteOrderMark detectByteOrderMark(std::string_view head);
 
 bool isValidUtf8(std::string_view bytes);
+bool isAscii(std::string_view bytes);
+
+// Not valid UTF-8, but with many valid sequences for each fault (a byte that fits none, or a
+// character cut short at the end): a UTF-8 line cut short or with a few stray bytes, not a line
+// in another encoding.
+bool isDamagedUtf8(std::string_view bytes);
 
 // Appends bytes to out as UTF-8, each invalid or truncated sequence as U+FFFD.
 void appendSanitizedUtf8(std::string_view bytes, std::string& out);
@@ -35,5 +49,10 @@ bool systemCodePageIsUtf8();
 // Appends one line in the system's code page as UTF-8. Where that code page is UTF-8, a line
 // that is not valid UTF-8 is read as Windows-31J, the Japanese code page.
 void appendSystemCodePage(std::string_view line, std::string& out);
+
+// Appends one line in the given Japanese code page as UTF-8, each byte that starts no character
+// as U+FFFD; false when there was such a byte. SystemCodePage stands for the locale's own
+// character set where that is not UTF-8.
+bool appendCodePage(Encoding codePage, std::string_view line, std::string& out);
 
 }  // namespace text

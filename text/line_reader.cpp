@@ -79,28 +79,49 @@ bool LineReader::fill() {
     return true;
 }
 
-// Turns the raw bytes of a line into UTF-8 in place.
-void LineReader::decode(std::string& line) {
+// Turns the raw bytes of a line into UTF-8 in place; false when a read for the sample failed.
+bool LineReader::decode(std::string& line) {
     switch (encoding_) {
-        case Encoding::Utf16LE:
-        case Encoding::Utf16BE:
-            return;  // decoded as it was read
         case Encoding::Utf8:
-            if (isValidUtf8(line)) {
-                return;
+            if (!isValidUtf8(line)) {
+                scratch_.clear();
+                appendSanitizedUtf8(line, scratch_);
+                line.swap(scratch_);
             }
-            scratch_.clear();
-            appendSanitizedUtf8(line, scratch_);
-            break;
+            return true;
         case Encoding::SystemCodePage:
-            if (systemCodePageIsUtf8() && isValidUtf8(line)) {
-                return;
+            if (!lineDecoder_) {
+                // Plain ASCII reads the same in every encoding there is to choose from.
+                if (isAscii(line) && line.find('\x1B') == std::string::npos) {
+                    return true;
+                }
+                if (!startLineDecoder(line)) {
+                    return false;
+                }
             }
-            scratch_.clear();
-            appendSystemCodePage(line, scratch_);
-            break;
+            lineDecoder_->decode(line);
+            return true;
+        default:
+            return true;  // UTF-16, decoded as it was read
     }
-    line.swap(scratch_);
+}
+
+// Decides how lines are read from this line and what follows it. The sample is the same however
+// the bytes arrive.
+bool LineReader::startLineDecoder(std::string_view line) {
+    constexpr std::size_t kSample = LineDecoder::kSampleBytes;
+    std::string sample(line.substr(0, kSample));
+    sample.push_back('\n');
+    while (!sourceDone_ && buffer_.size() - pos_ < kSample - std::min(kSample, sample.size())) {
+        if (!fill()) {
+            return false;
+        }
+    }
+    if (sample.size() < kSample) {
+        sample.append(buffer_, pos_, kSample - sample.size());
+    }
+    lineDecoder_.emplace(sample);
+    return true;
 }
 
 bool LineReader::readLine(std::string& line) {
@@ -135,7 +156,9 @@ bool LineReader::readLine(std::string& line) {
             return false;
         }
     }
-    decode(line);
+    if (!decode(line)) {
+        return false;
+    }
     // Read ahead so atEnd() knows whether another line follows.
     while (pos_ == buffer_.size() && !sourceDone_) {
         if (!fill()) {

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "text/decode.h"
+#include "text/line_decoder.h"
 #include "toolkit/toolkit.h"
 
 namespace text {
@@ -32,7 +34,8 @@ public:
 
 private:
     bool fill();
-    void decode(std::string& line);
+    bool decode(std::string& line);
+    bool startLineDecoder(std::string_view line);
 
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<char[]> chunk_;  // what one read brings
@@ -43,6 +46,8 @@ private:
     std::string buffer_;   // UTF-8 for UTF-16 input, else the file's own bytes
     std::size_t pos_ = 0;  // start of what readLine has not taken yet
     std::string scratch_;  // room for decoding a line
+    // Without a byte-order mark: made at the first line that is not plain ASCII.
+    std::optional<LineDecoder> lineDecoder_;
     bool sourceDone_ = false;
     bool failed_ = false;
 };

@@ -23,12 +23,12 @@ bool convert(UINT codePage, const char* bytes, int size, std::wstring& wide) {
 }
 
 // Character by character, so that each byte that starts no valid character becomes U+FFFD, as
-// in the POSIX build, instead of the code page's own default character.
-void appendConverted(UINT codePage, std::string_view line, std::string& out) {
+// in the POSIX build, instead of the code page's own default character. False when one did.
+bool appendConverted(UINT codePage, std::string_view line, std::string& out) {
     std::wstring wide;
     if (convert(codePage, line.data(), static_cast<int>(line.size()), wide)) {
         out += text::narrow(wide);
-        return;
+        return true;
     }
     std::size_t i = 0;
     while (i < line.size()) {
@@ -43,9 +43,27 @@ void appendConverted(UINT codePage, std::string_view line, std::string& out) {
             ++i;
         }
     }
+    return false;
+}
+
+UINT codePageOf(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Windows31J:
+            return kJapaneseCodePage;
+        case Encoding::EucJp:
+            return 20932;
+        case Encoding::Iso2022Jp:
+            return 50221;
+        default:
+            return GetACP();
+    }
 }
 
 }  // namespace
+
+bool appendCodePage(Encoding codePage, std::string_view line, std::string& out) {
+    return appendConverted(codePageOf(codePage), line, out);
+}
 
 bool systemCodePageIsUtf8() {
     return GetACP() == CP_UTF8;

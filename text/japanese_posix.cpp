@@ -1,0 +1,141 @@
+// The Japanese code pages on POSIX systems: Windows-31J and EUC-JP through tables taken from
+// iconv, ISO-2022-JP by its escape sequences over the EUC-JP tables.
+#include <langinfo.h>
+
+#include "text/code_page_table_posix.h"
+#include "text/decode.h"
+
+namespace text {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+const CodePageTable& windows31J() {
+    static const CodePageTable table("CP932");
+    return table;
+}
+
+// EUC-JP as Windows writes it: NEC row 13 and the IBM extensions beside JIS X 0208 and 0212.
+const CodePageTable& eucJp() {
+    static const CodePageTable table("EUC-JP-MS", 0x8F);
+    return table;
+}
+
+bool appendWithTable(const CodePageTable& table, std::string_view line, std::string& out) {
+    if (!table.usable()) {
+        appendSanitizedUtf8(line, out);
+        return false;
+    }
+    return table.append(line, out);
+}
+
+// The character sets an ISO-2022-JP line switches between.
+enum class Charset { Ascii, Roman, Katakana, Jis0208, Jis0212 };
+
+// The charset an escape sequence at the start of bytes designates, and its length; 0 when it is
+// none of them.
+std::size_t designation(std::string_view bytes, Charset& charset) {
+    struct Escape {
+        std::string_view bytes;
+        Charset charset;
+    };
+    static constexpr Escape kEscapes[] = {
+        {"\x1B(B", Charset::Ascii},    {"\x1B(J", Charset::Roman},   {"\x1B(I", Charset::Katakana},
+        {"\x1B$@", Charset::Jis0208},  {"\x1B$B", Charset::Jis0208}, {"\x1B$(B", Charset::Jis0208},
+        {"\x1B$(D", Charset::Jis0212},
+    };
+    for (const Escape& escape : kEscapes) {
+        if (bytes.starts_with(escape.bytes)) {
+            charset = escape.charset;
+            return escape.bytes.size();
+        }
+    }
+    return 0;
+}
+
+// JIS X 0213 comes only with ISO-2022-JP-3, which iconv reads whole.
+bool designatesJisX0213(std::string_view line) {
+    for (std::string_view escape : {"\x1B$(O", "\x1B$(P", "\x1B$(Q"}) {
+        if (line.find(escape) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool appendIso2022Jp(std::string_view line, std::string& out) {
+    if (designatesJisX0213(line)) {
+        static const iconv_t converter = iconv_open("UTF-8", "ISO-2022-JP-3");
+        if (converter != reinterpret_cast<iconv_t>(-1)) {
+            return appendConverted(converter, line, out);
+        }
+    }
+    const CodePageTable& table = eucJp();
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+    const auto inRow = [](unsigned char b) { return b >= 0x21 && b <= 0x7E; };
+    Charset charset = Charset::Ascii;  // each line starts in ASCII
+    bool clean = true;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const unsigned char b = byte(i);
+        if (b == 0x1B) {
+            if (const std::size_t length = designation(line.substr(i), charset)) {
+                i += length;
+                continue;
+            }
+        }
+        char32_t c = b;
+        std::size_t used = 1;
+        if (b >= 0x80 || b == 0x1B) {
+            c = kReplacement;
+        } else if (b < 0x21) {
+            // Controls and spaces stand for themselves in every charset.
+        } else if (charset == Charset::Roman) {
+            c = b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : c;
+        } else if (charset == Charset::Katakana) {
+            c = b <= 0x5F ? 0xFF61 + (b - 0x21) : kReplacement;
+        } else if (charset == Charset::Jis0208 || charset == Charset::Jis0212) {
+            const bool pair = i + 1 < line.size() && inRow(byte(i + 1)) && table.usable();
+            const unsigned char first = b | 0x80;
+            const unsigned char second = pair ? byte(i + 1) | 0x80 : 0;
+            c = !pair                         ? CodePageTable::kNone
+                : charset == Charset::Jis0208 ? table.pair(first, second)
+                                              : table.triple(first, second);
+            used = c == CodePageTable::kNone ? 1 : 2;
+            c = c == CodePageTable::kNone ? kReplacement : c;
+        }
+        clean = clean && c != kReplacement;
+        appendCodePoint(c, out);
+        i += used;
+    }
+    return clean;
+}
+
+}  // namespace
+
+bool appendCodePage(Encoding codePage, std::string_view line, std::string& out) {
+    switch (codePage) {
+        case Encoding::Windows31J:
+            return appendWithTable(windows31J(), line, out);
+        case Encoding::EucJp:
+            return appendWithTable(eucJp(), line, out);
+        case Encoding::Iso2022Jp:
+            return appendIso2022Jp(line, out);
+        case Encoding::SystemCodePage: {
+            static const iconv_t converter = iconv_open("UTF-8", nl_langinfo(CODESET));
+            if (converter != reinterpret_cast<iconv_t>(-1)) {
+                return appendConverted(converter, line, out);
+            }
+            break;
+        }
+        case Encoding::Utf8:
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            break;  // no code page
+    }
+    appendSanitizedUtf8(line, out);
+    return isValidUtf8(line);
+}
+
+}  // namespace text

@@ -1,0 +1,172 @@
+#include "text/line_decoder.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "text/detect_encoding.h"
+
+namespace text {
+
+namespace {
+
+// ISO-2022-JP switches to its other charsets with ESC $ and ESC (; other escapes, such as a
+// terminal's colours in a log, are plain ASCII.
+bool designatesCharset(std::string_view line) {
+    for (std::size_t i = line.find('\x1B'); i != std::string_view::npos;
+         i = line.find('\x1B', i + 1)) {
+        if (i + 1 < line.size() && (line[i + 1] == '$' || line[i + 1] == '(')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t replacements(std::string_view utf8) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::size_t count = 0;
+    for (std::size_t i = utf8.find(kReplacement); i != std::string_view::npos;
+         i = utf8.find(kReplacement, i + kReplacement.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// Where the detector sees no more than that the bytes fit, the code page they fit best; the
+// detector's choice where several fit equally. Its own count stops at one fault in a short text,
+// as in a file cut short in the middle of a character.
+Encoding fewestFaults(std::string_view lines, Encoding preferred) {
+    Encoding best = preferred;
+    std::string decoded;
+    appendCodePage(preferred, lines, decoded);
+    std::size_t bestFaults = replacements(decoded);
+    for (const Encoding codePage : {Encoding::Windows31J, Encoding::EucJp, Encoding::Iso2022Jp}) {
+        decoded.clear();
+        appendCodePage(codePage, lines, decoded);
+        if (const std::size_t faults = replacements(decoded); faults < bestFaults) {
+            best = codePage;
+            bestFaults = faults;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+LineDecoder::LineDecoder(std::string_view sample) {
+    // The lines that are not UTF-8 go to the detector together; UTF-8 needs no detector.
+    std::string codePageLines;
+    std::vector<std::string_view> utf8Lines;
+    std::size_t start = 0;
+    while (start < sample.size()) {
+        std::size_t end = sample.find_first_of("\r\n", start);
+        end = end == std::string_view::npos ? sample.size() : end;
+        const std::string_view line = sample.substr(start, end - start);
+        start = end + 1;
+        if (designatesCharset(line) || (!isValidUtf8(line) && !isDamagedUtf8(line))) {
+            codePageLines.append(line).push_back('\n');
+        } else if (isDamagedUtf8(line)) {
+            utf8Lines_ = true;
+        } else if (!isAscii(line)) {
+            utf8Lines.push_back(line);
+        }
+    }
+    const std::optional<Detection> detection = detectCodePage(codePageLines);
+    contentDecides_ = detection.has_value();
+    if (!detection) {
+        return;
+    }
+    codePage_ =
+        detection->evident ? detection->codePage : fewestFaults(codePageLines, detection->codePage);
+    codePageEvident_ = detection->evident;
+    // Beside lines of a code page, a UTF-8 line shows that the file holds UTF-8 when it does not
+    // decode in that code page as well; where it does, it counts only against a code page the
+    // content does not show, and with more characters than fit both by chance.
+    std::string decoded;
+    std::size_t ambiguousCharacters = 0;
+    for (const std::string_view line : utf8Lines) {
+        if (!appendCodePage(codePage_, line, decoded)) {
+            utf8Lines_ = true;
+        }
+        ambiguousCharacters +=
+            static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0xC0;
+            }));
+    }
+    constexpr std::size_t kChanceCharacters = 3;
+    utf8Lines_ =
+        utf8Lines_ ||
+        (!utf8Lines.empty() &&
+         (codePageLines.empty() || (!codePageEvident_ && ambiguousCharacters > kChanceCharacters)));
+}
+
+void LineDecoder::decode(std::string& line) {
+    // Most lines of most files are UTF-8 already.
+    const bool asUtf8 = contentDecides_ ? utf8Lines_ : systemCodePageIsUtf8();
+    if (asUtf8 && isValidUtf8(line) &&
+        !(codePage_ == Encoding::Iso2022Jp && designatesCharset(line))) {
+        return;
+    }
+    scratch_.clear();
+    append(line, scratch_);
+    line.swap(scratch_);
+}
+
+void LineDecoder::append(std::string_view line, std::string& out) {
+    if (!contentDecides_) {
+        if (systemCodePageIsUtf8() && isValidUtf8(line)) {
+            out.append(line);
+        } else {
+            appendSystemCodePage(line, out);
+        }
+        return;
+    }
+    if (codePage_ == Encoding::Iso2022Jp && designatesCharset(line)) {
+        appendCodePage(codePage_, line, out);
+        return;
+    }
+    if (utf8Lines_) {
+        appendLineOfUtf8File(line, out);
+        return;
+    }
+    // The sample is all in one code page: a line that decodes in it stays in it, even where its
+    // bytes happen to form UTF-8 too.
+    const std::size_t had = out.size();
+    if (appendCodePage(codePage_, line, out)) {
+        return;
+    }
+    // Where it does not, the reading that leaves fewer bytes undecoded wins.
+    std::string asUtf8;
+    appendSanitizedUtf8(line, asUtf8);
+    if (replacements(asUtf8) < replacements(std::string_view(out).substr(had))) {
+        out.resize(had);
+        out += asUtf8;
+    }
+}
+
+// A file that holds UTF-8, and may hold lines of a code page among it (logs joined from two
+// systems).
+void LineDecoder::appendLineOfUtf8File(std::string_view line, std::string& out) {
+    if (isValidUtf8(line)) {
+        out.append(line);
+        return;
+    }
+    const bool damaged = isDamagedUtf8(line);
+    if (!damaged && !codePageEvident_) {
+        // Code-page lines that come after the sample settle their code page once they show it.
+        const std::optional<Detection> detection = detectCodePage(line);
+        if (detection && detection->evident) {
+            codePage_ = detection->codePage;
+            codePageEvident_ = true;
+        }
+    }
+    // Without evidence of a code page, bytes that are not UTF-8 are damage: a stray byte reads
+    // as a code page's character as easily as a line in it does.
+    if (!damaged && codePageEvident_) {
+        appendCodePage(codePage_, line, out);
+    } else {
+        appendSanitizedUtf8(line, out);
+    }
+}
+
+}  // namespace text

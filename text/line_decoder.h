@@ -1,0 +1,34 @@
+// Lines of a file without a byte-order mark, each read in the encoding its bytes and the file
+// around it show: UTF-8, or the Japanese code page a sample of the file points to.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text/decode.h"
+
+namespace text {
+
+class LineDecoder {
+public:
+    // How much of the file the decision looks at, from the first line that is not plain ASCII.
+    static constexpr std::size_t kSampleBytes = std::size_t(64) << 10;
+
+    explicit LineDecoder(std::string_view sample);
+
+    // Turns the bytes of one line into UTF-8, in place.
+    void decode(std::string& line);
+
+private:
+    void append(std::string_view line, std::string& out);
+    void appendLineOfUtf8File(std::string_view line, std::string& out);
+
+    bool contentDecides_ = false;                   // else the system's code page reads every line
+    bool utf8Lines_ = false;                        // the sample holds UTF-8 beyond ASCII
+    Encoding codePage_ = Encoding::SystemCodePage;  // of the lines that are not UTF-8
+    bool codePageEvident_ = false;
+    std::string scratch_;  // room for decoding a line
+};
+
+}  // namespace text
