@@ -1,6 +1,8 @@
 #include "text/code_page_table_posix.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstring>
 
 #include "text/decode.h"
 
@@ -8,8 +10,24 @@ namespace text {
 
 namespace {
 
-// The one character bytes make, `incomplete` when they are the start of one, else `none`.
-char32_t convert(iconv_t converter, std::string bytes, char32_t incomplete, char32_t none) {
+using Utf8 = CodePageTable::Utf8;
+
+// The UTF-8 of c, packed; c is below U+10000.
+Utf8 pack(char32_t c) {
+    if (c < 0x80) {
+        return c | Utf8(1) << 24;
+    }
+    if (c < 0x800) {
+        return (0xC0 | (c >> 6)) | (0x80 | (c & 0x3F)) << 8 | Utf8(2) << 24;
+    }
+    return (0xE0 | (c >> 12)) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16 |
+           Utf8(3) << 24;
+}
+
+const Utf8 kReplacement = pack(0xFFFD);
+
+// The one character bytes make, `incomplete` when they are the start of one, else kNone.
+Utf8 convert(iconv_t converter, std::string bytes, Utf8 incomplete) {
     char32_t result[2] = {};
     char* in = bytes.data();
     std::size_t inLeft = bytes.size();
@@ -19,25 +37,25 @@ char32_t convert(iconv_t converter, std::string bytes, char32_t incomplete, char
     const int error = errno;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
     if (done == static_cast<std::size_t>(-1)) {
-        return error == EINVAL ? incomplete : none;
+        return error == EINVAL ? incomplete : CodePageTable::kNone;
     }
     const bool one = outLeft == sizeof result - sizeof(char32_t);
-    return one && result[0] < 0x10000 ? result[0] : none;  // the tables hold nothing above U+FFFF
+    // The tables hold nothing above U+FFFF. EUC-JP lets a byte stand for a C1 control; in a text
+    // file it is a byte of another encoding.
+    const bool text = result[0] < 0x80 || (result[0] > 0x9F && result[0] < 0x10000);
+    return one && text ? pack(result[0]) : CodePageTable::kNone;
 }
 
-// Writes c as UTF-8; c is below U+10000.
-char* encode(char32_t c, char* to) {
-    if (c < 0x80) {
-        *to++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *to++ = static_cast<char>(0xC0 | (c >> 6));
-        *to++ = static_cast<char>(0x80 | (c & 0x3F));
+// Writes the packed character at to, which has room for four bytes, and moves past it.
+char* put(Utf8 character, char* to) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, &character, sizeof character);
     } else {
-        *to++ = static_cast<char>(0xE0 | (c >> 12));
-        *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        to[0] = static_cast<char>(character & 0xFF);
+        to[1] = static_cast<char>((character >> 8) & 0xFF);
+        to[2] = static_cast<char>((character >> 16) & 0xFF);
     }
-    return to;
+    return to + (character >> 24);
 }
 
 }  // namespace
@@ -73,18 +91,12 @@ CodePageTable::CodePageTable(const char* codePage, unsigned char threeByteLead)
     const auto ch = [](unsigned value) { return static_cast<char>(value); };
     pairs_.assign(std::size_t(256) * 256, kNone);
     for (unsigned lead = 0; lead < 256; ++lead) {
-        single_[lead] = convert(converter, {ch(lead)}, kIncomplete, kNone);
-        // EUC-JP lets a byte stand for a C1 control; in a text file it is a byte of another
-        // encoding.
-        if (single_[lead] >= 0x80 && single_[lead] <= 0x9F) {
-            single_[lead] = kNone;
-        }
+        single_[lead] = convert(converter, {ch(lead)}, kIncomplete);
         if (single_[lead] != kIncomplete) {
             continue;
         }
         for (unsigned trail = 0; trail < 256; ++trail) {
-            pairs_[lead << 8 | trail] =
-                convert(converter, {ch(lead), ch(trail)}, kIncomplete, kNone);
+            pairs_[lead << 8 | trail] = convert(converter, {ch(lead), ch(trail)}, kIncomplete);
         }
     }
     if (threeByteLead != 0) {
@@ -92,40 +104,65 @@ CodePageTable::CodePageTable(const char* codePage, unsigned char threeByteLead)
         for (unsigned second = 0xA1; second < 0xFF; ++second) {
             for (unsigned third = 0xA1; third < 0xFF; ++third) {
                 triples_[second << 8 | third] =
-                    convert(converter, {ch(threeByteLead), ch(second), ch(third)}, kNone, kNone);
+                    convert(converter, {ch(threeByteLead), ch(second), ch(third)}, kNone);
             }
         }
     }
     iconv_close(converter);
+    asciiAsItIs_ = true;
+    for (unsigned byte = 0; byte < 0x80; ++byte) {
+        asciiAsItIs_ = asciiAsItIs_ && single_[byte] == pack(byte);
+    }
     usable_ = true;
 }
 
-char32_t CodePageTable::pair(unsigned char lead, unsigned char trail) const {
-    const char32_t c = pairs_[lead << 8 | trail];
+CodePageTable::Utf8 CodePageTable::pair(unsigned char lead, unsigned char trail) const {
+    const Utf8 c = pairs_[lead << 8 | trail];
     return c == kIncomplete ? kNone : c;
 }
 
-char32_t CodePageTable::triple(unsigned char second, unsigned char third) const {
+CodePageTable::Utf8 CodePageTable::triple(unsigned char second, unsigned char third) const {
     return triples_.empty() ? kNone : triples_[second << 8 | third];
 }
 
+void CodePageTable::write(Utf8 character, std::string& out) {
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(put(character, bytes) - bytes));
+}
+
 bool CodePageTable::append(std::string_view bytes, std::string& out) const {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    // Each byte gives at most three bytes of UTF-8; written in place, then cut to size.
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    // Each byte gives at most three bytes of UTF-8, and the last is written as four; written in
+    // place, then cut to size.
     const std::size_t had = out.size();
-    out.resize(had + 3 * bytes.size());
+    out.resize(had + 3 * size + 1);
     char* to = out.data() + had;
     bool clean = true;
-    const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
-        char32_t c = single_[byte(i)];
+        if (in[i] < 0x80 && asciiAsItIs_) {
+            // A run of ASCII, eight bytes at a time.
+            *to++ = static_cast<char>(in[i++]);
+            std::uint64_t word;
+            while (i + sizeof word <= size) {
+                std::memcpy(&word, in + i, sizeof word);
+                if ((word & 0x8080808080808080u) != 0) {
+                    break;
+                }
+                std::memcpy(to, &word, sizeof word);
+                to += sizeof word;
+                i += sizeof word;
+            }
+            continue;
+        }
+        Utf8 c = single_[in[i]];
         std::size_t used = 1;
         if (c == kIncomplete) {
-            c = i + 1 < size ? pairs_[byte(i) << 8 | byte(i + 1)] : kNone;
+            c = i + 1 < size ? pairs_[in[i] << 8 | in[i + 1]] : kNone;
             used = 2;
             if (c == kIncomplete) {
-                c = i + 2 < size ? triple(byte(i + 1), byte(i + 2)) : kNone;
+                c = i + 2 < size ? triple(in[i + 1], in[i + 2]) : kNone;
                 used = 3;
             }
             if (c == kNone) {
@@ -133,10 +170,10 @@ bool CodePageTable::append(std::string_view bytes, std::string& out) const {
             }
         }
         if (c == kNone) {
-            c = 0xFFFD;
+            c = kReplacement;
             clean = false;
         }
-        to = encode(c, to);
+        to = put(c, to);
         i += used;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));

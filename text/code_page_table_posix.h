@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,12 @@ namespace text {
 bool appendConverted(iconv_t converter, std::string_view bytes, std::string& out);
 
 // A code page of one- and two-byte characters, and three-byte ones after one lead byte (0x8F in
-// EUC-JP), as tables.
+// EUC-JP), as tables. Each entry holds its character's UTF-8, ready to be written.
 class CodePageTable {
 public:
-    static constexpr char32_t kNone = 0xFFFFFFFF;  // no character
+    // A character's UTF-8 bytes, first in the lowest byte, and their count in the highest.
+    using Utf8 = std::uint32_t;
+    static constexpr Utf8 kNone = 0;  // no character
 
     // codePage is iconv's name; threeByteLead 0 when there are no three-byte characters.
     explicit CodePageTable(const char* codePage, unsigned char threeByteLead = 0);
@@ -28,16 +31,19 @@ public:
     // As iconv would, each byte it cannot convert becoming U+FFFD; false when there was one.
     bool append(std::string_view bytes, std::string& out) const;
 
-    char32_t pair(unsigned char lead, unsigned char trail) const;
-    char32_t triple(unsigned char second, unsigned char third) const;  // after threeByteLead
+    Utf8 pair(unsigned char lead, unsigned char trail) const;
+    Utf8 triple(unsigned char second, unsigned char third) const;  // after threeByteLead
+
+    static void write(Utf8 character, std::string& out);
 
 private:
-    static constexpr char32_t kIncomplete = 0xFFFFFFFE;  // the start of a longer character
+    static constexpr Utf8 kIncomplete = 0xFF;  // the start of a longer character
 
-    std::array<char32_t, 256> single_{};
-    std::vector<char32_t> pairs_;
-    std::vector<char32_t> triples_;
+    std::array<Utf8, 256> single_{};
+    std::vector<Utf8> pairs_;
+    std::vector<Utf8> triples_;
     unsigned char threeByteLead_;
+    bool asciiAsItIs_ = false;
     bool usable_ = false;
 };
 

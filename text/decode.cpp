@@ -1,5 +1,9 @@
 #include "text/decode.h"
 
+#ifdef PERIMO_AVX2
+#include "text/utf8_validation_avx2.h"
+#endif
+
 #include <cstdint>
 #include <cstring>
 
@@ -64,26 +68,44 @@ ByteOrderMark detectByteOrderMark(std::string_view head) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        // Runs of ASCII, eight bytes at a time.
-        std::uint64_t word;
-        if (i + sizeof word <= bytes.size()) {
-            std::memcpy(&word, bytes.data() + i, sizeof word);
-            if ((word & 0x8080808080808080u) == 0) {
-                i += sizeof word;
-                continue;
-            }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+#ifdef PERIMO_AVX2
+    if (haveAvx2()) {
+        bool invalid = false;
+        p += avx2ValidUtf8Prefix(p, bytes.size(), invalid);
+        if (invalid) {
+            return false;
         }
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
+    }
+#endif
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            // A run of ASCII, eight bytes at a time.
+            ++p;
+            std::uint64_t word;
+            while (end - p >= std::ptrdiff_t(sizeof word)) {
+                std::memcpy(&word, p, sizeof word);
+                if ((word & 0x8080808080808080u) != 0) {
+                    break;
+                }
+                p += sizeof word;
+            }
             continue;
         }
-        const std::size_t length = validSequenceLength(bytes.substr(i));
+        // Three-byte characters, which all of Japanese is, without the general case's detours.
+        if (lead >= 0xE1 && lead != 0xED && lead <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+            (p[2] & 0xC0) == 0x80) {
+            p += 3;
+            continue;
+        }
+        const std::size_t length = validSequenceLength(
+            std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
         if (length == 0) {
             return false;
         }
-        i += length;
+        p += length;
     }
     return true;
 }

@@ -85,29 +85,33 @@ bool appendIso2022Jp(std::string_view line, std::string& out) {
                 continue;
             }
         }
-        char32_t c = b;
-        std::size_t used = 1;
         if (b >= 0x80 || b == 0x1B) {
-            c = kReplacement;
-        } else if (b < 0x21) {
-            // Controls and spaces stand for themselves in every charset.
+            clean = false;
+            appendCodePoint(kReplacement, out);
+        } else if (b < 0x21 || charset == Charset::Ascii) {
+            out.push_back(static_cast<char>(b));  // controls and spaces are the same everywhere
         } else if (charset == Charset::Roman) {
-            c = b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : c;
+            appendCodePoint(b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : b, out);
         } else if (charset == Charset::Katakana) {
-            c = b <= 0x5F ? 0xFF61 + (b - 0x21) : kReplacement;
-        } else if (charset == Charset::Jis0208 || charset == Charset::Jis0212) {
+            clean = clean && b <= 0x5F;
+            appendCodePoint(b <= 0x5F ? 0xFF61 + (b - 0x21) : kReplacement, out);
+        } else {
             const bool pair = i + 1 < line.size() && inRow(byte(i + 1)) && table.usable();
             const unsigned char first = b | 0x80;
             const unsigned char second = pair ? byte(i + 1) | 0x80 : 0;
-            c = !pair                         ? CodePageTable::kNone
-                : charset == Charset::Jis0208 ? table.pair(first, second)
+            const CodePageTable::Utf8 c = !pair ? CodePageTable::kNone
+                                          : charset == Charset::Jis0208
+                                              ? table.pair(first, second)
                                               : table.triple(first, second);
-            used = c == CodePageTable::kNone ? 1 : 2;
-            c = c == CodePageTable::kNone ? kReplacement : c;
+            if (c == CodePageTable::kNone) {
+                clean = false;
+                appendCodePoint(kReplacement, out);
+            } else {
+                CodePageTable::write(c, out);
+                ++i;
+            }
         }
-        clean = clean && c != kReplacement;
-        appendCodePoint(c, out);
-        i += used;
+        ++i;
     }
     return clean;
 }

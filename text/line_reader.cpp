@@ -1,6 +1,7 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace text {
 
@@ -13,8 +14,20 @@ bool isUtf16(Encoding encoding) {
     return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
 }
 
+// The first CR or LF, looked for with the C library's vectorised memchr, a window at a time so
+// that a file of one kind of line end is not searched to its end for the other kind.
 const char* findLineEnd(const char* begin, const char* end) {
-    return std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+    constexpr std::ptrdiff_t kWindow = 512;
+    for (const char* from = begin; from < end; from += kWindow) {
+        const char* to = end - from > kWindow ? from + kWindow : end;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', to - from));
+        const char* limit = lf ? lf : to;
+        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', limit - from));
+        if (cr || lf) {
+            return cr ? cr : lf;
+        }
+    }
+    return end;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "text/decode.h"
 #include "text/file_source.h"
+#include "text/line_decoder.h"
 #include "text/line_reader.h"
 
 namespace {
@@ -161,6 +164,88 @@ TEST_F(TextInput, ShiftJisDecodesLikeIconvForEveryBytePair) {
         }
     }
     iconv_close(converter);
+}
+
+// The fast validation agrees with the character-by-character reading, for every sequence of up
+// to four bytes of the kinds that matter, at the start, across and after a 32-byte block.
+TEST_F(TextInput, Utf8ValidationAgreesWithReadingCharacterByCharacter) {
+    const unsigned char kinds[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                   0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xE3, 0xEC, 0xED,
+                                   0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xFF};
+    const auto check = [](const std::string& bytes) {
+        std::string sanitized;
+        text::appendSanitizedUtf8(bytes, sanitized);
+        ASSERT_EQ(text::isValidUtf8(bytes), sanitized == bytes) << ::testing::PrintToString(bytes);
+    };
+    const std::string japanese = "日本語のテキスト";  // 24 bytes
+    for (const std::string& before :
+         {std::string(), std::string(30, 'a'), japanese + "abcdefg", std::string(62, 'a')}) {
+        // Four-byte ones only across the end of the first block.
+        const bool fourBytes = before.size() == 30;
+        std::string sequence;
+        const std::function<void()> grow = [&] {
+            check(before + sequence + std::string(40, 'z'));
+            const bool fourByteLead =
+                !sequence.empty() && static_cast<unsigned char>(sequence[0]) >= 0xF0;
+            if (sequence.size() == (fourBytes && fourByteLead ? 4u : 3u)) {
+                return;
+            }
+            for (const unsigned char kind : kinds) {
+                sequence.push_back(static_cast<char>(kind));
+                grow();
+                sequence.pop_back();
+            }
+        };
+        grow();
+    }
+}
+
+struct DecodingCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+std::string inShiftJis(const char* utf8) {
+    const iconv_t converter = iconv_open("CP932", "UTF-8");
+    std::string in = utf8;
+    std::string out(in.size() * 2, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t inLeft = in.size(), outLeft = out.size();
+    iconv(converter, &from, &inLeft, &to, &outLeft);
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// What the sample does not show is still read right: code-page lines after it, a terminal's
+// colours, and the same lines however the bytes arrive.
+TEST_F(TextInput, LinesAreReadByWhatTheyAndTheFileShow) {
+    const std::string utf8Lines = [] {
+        std::string lines;
+        while (lines.size() < text::LineDecoder::kSampleBytes + 100) {
+            lines += "2026-12-13 INFO ファイルを読み込みました\n";
+        }
+        return lines;
+    }();
+    const std::string shiftJis = inShiftJis("2026-12-13 警告 ディスクの残りが少なくなっています");
+    const std::size_t utf8Count = std::count(utf8Lines.begin(), utf8Lines.end(), '\n');
+    std::vector<std::string> afterSample(utf8Count, "2026-12-13 INFO ファイルを読み込みました");
+    afterSample.push_back("2026-12-13 警告 ディスクの残りが少なくなっています");
+    afterSample.push_back("caf\xEF\xBF\xBD");
+    const DecodingCase cases[] = {
+        {"code-page lines after the sample", utf8Lines + shiftJis + "\ncaf\xE9", afterSample},
+        {"terminal colours", "\x1B[31mエラー\x1B[0m\n", {"\x1B[31mエラー\x1B[0m"}},
+        {"Shift_JIS cut short",
+         inShiftJis("日本語のテキスト") + "\n\x82",
+         {"日本語のテキスト", "\xEF\xBF\xBD"}},
+    };
+    for (const DecodingCase& c : cases) {
+        for (std::size_t chunk : {std::size_t(7), std::size_t(4096), std::size_t(1) << 20}) {
+            EXPECT_EQ(readLines(c.bytes, chunk), c.lines) << c.what << ", chunk " << chunk;
+        }
+    }
 }
 
 TEST_F(TextInput, AReadThatFailsPartWayIsReported) {
