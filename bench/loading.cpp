@@ -1,6 +1,7 @@
 // Loading speed, memory and tick cost over big texts. Makes its own input files in a temporary
 // folder, runs each measurement and prints it beside its target:
 //   perimo_bench_loading            (or scripts/bench)
+//   perimo_bench_loading --load-time FILE    the fastest of three loads of FILE, in seconds
 // Loads run through the real load handler, with a dialog that answers with the file's path.
 #include <fcntl.h>
 #include <iconv.h>
@@ -167,7 +168,47 @@ void memoryRow(const std::string& self, const fs::path& file, const fs::path& ou
     printRow("  peak growth during load, x file size", peakGrowth, "x", "<= 3", peakGrowth <= 3);
 }
 
-void loadRow(Program& program, const fs::path& file, const char* encoding, const char* what) {
+// In a child process of its own: loads path kRepeatedLoads times in a row and writes resident
+// memory after the first load and after the last, in KiB, to out.
+constexpr int kRepeatedLoads = 50;
+int measureRepeatedLoads(int argc, char** argv, const std::string& path, const std::string& out) {
+    Program program(argc, argv);
+    bool loaded = program.load(path);
+    const long afterFirst = statusKiB("VmRSS:");
+    for (int i = 1; i < kRepeatedLoads; ++i) {
+        loaded = program.load(path) && loaded;
+    }
+    std::ofstream(out) << afterFirst << ' ' << statusKiB("VmRSS:") << ' ' << loaded;
+    return 0;
+}
+
+void repeatedLoadsRow(const std::string& self, const fs::path& file, const fs::path& out,
+                      const char* what) {
+    runProgram({self, "--repeat", file.string(), out.string()});
+    long afterFirst = 0, afterLast = 0;
+    int loaded = 0;
+    std::ifstream(out) >> afterFirst >> afterLast >> loaded;
+    std::printf(
+        "%s, %d loads in a row (%s): resident %.0f MiB after the first, %.0f MiB after "
+        "the last\n",
+        what, kRepeatedLoads, loaded ? "loaded" : "NOT LOADED", afterFirst / 1024.0,
+        afterLast / 1024.0);
+    const double ratio = double(afterLast) / double(afterFirst);
+    printRow("  resident after the last / after the first", ratio, "x", "<= 1.1", ratio <= 1.1);
+}
+
+// The fastest of a few loads of path, in seconds, for scripts that compare it with the real
+// program.
+int printLoadTime(int argc, char** argv, const std::string& path) {
+    Program program(argc, argv);
+    bool loaded = true;
+    const double time = fastest([&] { loaded = program.load(path) && loaded; });
+    std::printf("%.3f\n", time);
+    return loaded ? 0 : 1;
+}
+
+void loadRow(Program& program, const fs::path& file, const char* encoding, const char* what,
+             double target) {
     const double iconvSeconds = fastest([&] {
         runProgram({"iconv", "-f", encoding, "-t", "UTF-16LE", file.string()});
     });
@@ -176,7 +217,9 @@ void loadRow(Program& program, const fs::path& file, const char* encoding, const
     std::printf("%s (%s): iconv %.3f s, load %.3f s\n", what, loaded ? "loaded" : "NOT LOADED",
                 iconvSeconds, ourSeconds);
     const double ratio = ourSeconds / iconvSeconds;
-    printRow("  load time / iconv time", ratio, "x", "<= 1.5", ratio <= 1.5);
+    char targetText[16];
+    std::snprintf(targetText, sizeof targetText, "<= %.1f", target);
+    printRow("  load time / iconv time", ratio, "x", targetText, ratio <= target);
 }
 
 ticker::Text textOf(std::int64_t characters) {
@@ -227,6 +270,12 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
         return measureMemory(argc, argv, argv[2], argv[3]);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0) {
+        return measureRepeatedLoads(argc, argv, argv[2], argv[3]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--load-time") == 0) {
+        return printLoadTime(argc, argv, argv[2]);
+    }
     const std::string self = fs::canonical("/proc/self/exe").string();
     std::string folderName = (fs::temp_directory_path() / "perimo-bench-XXXXXX").string();
     if (!mkdtemp(folderName.data())) {
@@ -239,6 +288,8 @@ int main(int argc, char** argv) {
         "日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123 ～①\r\n";
     const std::string ascii = "2026-12-13 19:41:47 INFO request served in 12 ms from cache\n";
     writeFile(folder / "shift_jis.txt", convert(japanese, "CP932"));
+    // EUC-JP as Windows writes it, with the NEC row 13 that ① is in.
+    writeFile(folder / "euc_jp.txt", convert(japanese, "EUC-JP-MS"));
     writeFile(folder / "utf8.txt", japanese);
     writeFile(folder / "ascii.txt", ascii);
     writeFile(folder / "one_line.txt", "");
@@ -246,10 +297,12 @@ int main(int argc, char** argv) {
 
     memoryRow(self, folder / "ascii.txt", folder / "memory.out", "64 MiB ASCII, 60-byte lines");
     memoryRow(self, folder / "one_line.txt", folder / "memory.out", "64 MiB ASCII, no line end");
+    repeatedLoadsRow(self, folder / "shift_jis.txt", folder / "memory.out", "64 MiB Shift_JIS");
 
     Program program(argc, argv);
-    loadRow(program, folder / "shift_jis.txt", "CP932", "64 MiB Shift_JIS");
-    loadRow(program, folder / "utf8.txt", "UTF-8", "64 MiB UTF-8");
+    loadRow(program, folder / "shift_jis.txt", "CP932", "64 MiB Shift_JIS", 1.0);
+    loadRow(program, folder / "euc_jp.txt", "EUC-JP-MS", "64 MiB EUC-JP", 1.0);
+    loadRow(program, folder / "utf8.txt", "UTF-8", "64 MiB UTF-8", 0.5);
 
     tickRow(program);
 

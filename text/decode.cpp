@@ -72,11 +72,7 @@ bool isValidUtf8(std::string_view bytes) {
     const auto* const end = p + bytes.size();
 #ifdef PERIMO_AVX2
     if (haveAvx2()) {
-        bool invalid = false;
-        p += avx2ValidUtf8Prefix(p, bytes.size(), invalid);
-        if (invalid) {
-            return false;
-        }
+        return avx2IsValidUtf8(p, bytes.size());
     }
 #endif
     while (p < end) {

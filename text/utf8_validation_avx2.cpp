@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace text {
 
 namespace {
@@ -98,8 +100,7 @@ bool haveAvx2() {
     return have;
 }
 
-__attribute__((target("avx2"))) std::size_t avx2ValidUtf8Prefix(const unsigned char* bytes,
-                                                                std::size_t size, bool& invalid) {
+__attribute__((target("avx2"))) bool avx2IsValidUtf8(const unsigned char* bytes, std::size_t size) {
     constexpr std::size_t kBlock = 32;
     __m256i previous = _mm256_setzero_si256();
     __m256i error = _mm256_setzero_si256();
@@ -109,22 +110,15 @@ __attribute__((target("avx2"))) std::size_t avx2ValidUtf8Prefix(const unsigned c
         error = _mm256_or_si256(error, faults(input, previous));
         previous = input;
     }
-    invalid = !_mm256_testz_si256(error, error);
-    if (invalid || done == 0) {
-        return 0;
+    // The rest, padded with NUL bytes: a character cut short by the end is followed by one, which
+    // is a fault like any byte that is no continuation. An empty rest still ends what came before.
+    alignas(32) unsigned char last[kBlock] = {};
+    if (size > done) {
+        std::memcpy(last, bytes + done, size - done);
     }
-    // A character the blocks end inside is checked whole by the caller.
-    for (std::size_t back = 1; back <= 3; ++back) {
-        const unsigned char byte = bytes[done - back];
-        if (byte >= 0xC0) {
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-            return length > back ? done - back : done;
-        }
-        if (byte < 0x80) {
-            break;
-        }
-    }
-    return done;
+    error = _mm256_or_si256(
+        error, faults(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)), previous));
+    return _mm256_testz_si256(error, error);
 }
 
 }  // namespace text
