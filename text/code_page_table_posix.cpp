@@ -82,8 +82,7 @@ bool appendConverted(iconv_t converter, std::string_view bytes, std::string& out
     return clean;
 }
 
-CodePageTable::CodePageTable(const char* codePage, unsigned char threeByteLead)
-    : threeByteLead_(threeByteLead) {
+CodePageTable::CodePageTable(const char* codePage, unsigned char threeByteLead) {
     const iconv_t converter = iconv_open("UTF-32LE", codePage);
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return;

@@ -42,7 +42,6 @@ private:
     std::array<Utf8, 256> single_{};
     std::vector<Utf8> pairs_;
     std::vector<Utf8> triples_;
-    unsigned char threeByteLead_;
     bool asciiAsItIs_ = false;
     bool usable_ = false;
 };
