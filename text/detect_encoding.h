@@ -9,8 +9,10 @@
 namespace text {
 
 struct Detection {
-    Encoding codePage;  // Windows31J, EucJp, Iso2022Jp, or the system's own when it cannot tell
-    bool evident;       // the content shows it, beyond merely decoding without faults
+    // Windows31J, EucJp or Iso2022Jp where the content shows it, beyond merely decoding without
+    // faults; else the system's own Japanese code page, and not evident.
+    Encoding codePage;
+    bool evident;
 };
 
 // Nothing where the system's code page decides alone, as on Windows.

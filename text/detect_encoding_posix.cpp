@@ -74,7 +74,10 @@ std::optional<Detection> detectCodePage(std::string_view bytes) {
             // Two code pages fit equally well: the content does not tell.
             return confidence == bestConfidence ? cannotTell : *best;
         }
-        best = Detection{*codePage, confidence > kFitsOnly};
+        if (confidence <= kFitsOnly) {
+            return cannotTell;
+        }
+        best = Detection{*codePage, true};
         bestConfidence = confidence;
     }
     return best.value_or(cannotTell);

@@ -32,9 +32,9 @@ std::size_t replacements(std::string_view utf8) {
     return count;
 }
 
-// Where the detector sees no more than that the bytes fit, the code page they fit best; the
-// detector's choice where several fit equally. Its own count stops at one fault in a short text,
-// as in a file cut short in the middle of a character.
+// Where the detector sees no more than that the bytes fit, the code page they fit best, the
+// system's own where several fit equally. The detector itself gives up on a short text at one
+// fault, as in a file cut short in the middle of a character.
 Encoding fewestFaults(std::string_view lines, Encoding preferred) {
     Encoding best = preferred;
     std::string decoded;

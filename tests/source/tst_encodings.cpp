@@ -72,6 +72,9 @@ private slots:
                "2026-12-13 09:00:02 情報  バックアップを開始します"
                "2026-12-13 09:07:33 ERROR 接続に失敗しました"
                "2026-12-13 09:08:00 警告  ディスクの残りが少なくなっています";
+        // ｱｲｳｴ in Shift_JIS, whose bytes are two kanji in EUC-JP just as well.
+        QTest::newRow("content that does not tell: the system's code page")
+            << "hankaku_ambiguous.txt" << "ｱｲｳｴ";
         // Its second line, ﾊｲ in Shift_JIS, is also valid UTF-8 (U+02B2).
         QTest::newRow("Shift_JIS, a line also valid UTF-8")
             << "shift_jis_valid_utf8_line.txt"
