@@ -100,10 +100,13 @@ LineDecoder::LineDecoder(std::string_view sample) {
          (codePageLines.empty() || (!codePageEvident_ && ambiguousCharacters > kChanceCharacters)));
 }
 
-void LineDecoder::decode(std::string& line) {
+bool LineDecoder::readsValidUtf8AsItIs() const {
+    return contentDecides_ ? utf8Lines_ : systemCodePageIsUtf8();
+}
+
+void LineDecoder::decode(std::string& line, bool validUtf8) {
     // Most lines of most files are UTF-8 already.
-    const bool asUtf8 = contentDecides_ ? utf8Lines_ : systemCodePageIsUtf8();
-    if (asUtf8 && isValidUtf8(line) &&
+    if (readsValidUtf8AsItIs() && (validUtf8 || isValidUtf8(line)) &&
         !(codePage_ == Encoding::Iso2022Jp && designatesCharset(line))) {
         return;
     }

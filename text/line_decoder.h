@@ -17,8 +17,11 @@ public:
 
     explicit LineDecoder(std::string_view sample);
 
-    // Turns the bytes of one line into UTF-8, in place.
-    void decode(std::string& line);
+    // Turns the bytes of one line into UTF-8, in place; validUtf8 when they are known to be.
+    void decode(std::string& line, bool validUtf8 = false);
+
+    // Whether a line of valid UTF-8 stays as it is, so that lines are worth checking ahead.
+    bool readsValidUtf8AsItIs() const;
 
 private:
     void append(std::string_view line, std::string& out);

@@ -50,6 +50,8 @@ std::int64_t LineReader::sizeHint() const {
 bool LineReader::fill() {
     if (pos_ > 0) {
         buffer_.erase(0, pos_);
+        validStart_ -= std::min(validStart_, pos_);
+        validEnd_ -= std::min(validEnd_, pos_);
         pos_ = 0;
     }
     if (!chunk_) {
@@ -81,6 +83,7 @@ bool LineReader::fill() {
         if (!isUtf16(encoding_)) {
             buffer_.swap(raw_);
             raw_ = std::string();
+            checkUtf8Ahead();
             return true;
         }
     }
@@ -88,15 +91,60 @@ bool LineReader::fill() {
         const std::size_t used =
             appendUtf16(raw_, encoding_ == Encoding::Utf16BE, sourceDone_, buffer_);
         raw_.erase(0, used);
+    } else {
+        checkUtf8Ahead();
     }
     return true;
 }
 
+bool LineReader::linesAreUtf8() const {
+    if (encoding_ == Encoding::Utf8) {
+        return true;
+    }
+    return encoding_ == Encoding::SystemCodePage &&
+           (!lineDecoder_ || lineDecoder_->readsValidUtf8AsItIs());
+}
+
+// Where lines are read as UTF-8, validates what is there to read in one pass, so that a line
+// within it needs no check of its own: far cheaper than a check for each of many short lines.
+void LineReader::checkUtf8Ahead() {
+    if (!linesAreUtf8()) {
+        validStart_ = validEnd_ = 0;
+        return;
+    }
+    if (validEnd_ <= pos_) {
+        // Nothing checked is left to read: start afresh at the first character that starts here.
+        validStart_ = pos_;
+        while (validStart_ < buffer_.size() && validStart_ < pos_ + 3 &&
+               (static_cast<unsigned char>(buffer_[validStart_]) & 0xC0) == 0x80) {
+            ++validStart_;
+        }
+        validEnd_ = validStart_;
+    }
+    // On to the end of the last character that ends here.
+    std::size_t to = buffer_.size();
+    for (std::size_t back = 1; !sourceDone_ && back <= 3 && back <= to - validEnd_; ++back) {
+        const auto byte = static_cast<unsigned char>(buffer_[buffer_.size() - back]);
+        if (byte >= 0xC0) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            to = length > back ? buffer_.size() - back : to;
+            break;
+        }
+        if (byte < 0x80) {
+            break;
+        }
+    }
+    if (to > validEnd_ &&
+        isValidUtf8(std::string_view(buffer_).substr(validEnd_, to - validEnd_))) {
+        validEnd_ = to;
+    }
+}
+
 // Turns the raw bytes of a line into UTF-8 in place; false when a read for the sample failed.
-bool LineReader::decode(std::string& line) {
+bool LineReader::decode(std::string& line, bool validUtf8) {
     switch (encoding_) {
         case Encoding::Utf8:
-            if (!isValidUtf8(line)) {
+            if (!validUtf8 && !isValidUtf8(line)) {
                 scratch_.clear();
                 appendSanitizedUtf8(line, scratch_);
                 line.swap(scratch_);
@@ -112,7 +160,7 @@ bool LineReader::decode(std::string& line) {
                     return false;
                 }
             }
-            lineDecoder_->decode(line);
+            lineDecoder_->decode(line, validUtf8);
             return true;
         default:
             return true;  // UTF-16, decoded as it was read
@@ -144,11 +192,15 @@ bool LineReader::readLine(std::string& line) {
     // The line's bytes move out of the buffer as they are found, so a line of any length is
     // held once, not once in the buffer and again in the line.
     line.clear();
-    for (;;) {
+    // Known to be valid UTF-8 when it came whole from what was checked ahead.
+    bool validUtf8 = true;
+    for (bool firstPiece = true;; firstPiece = false) {
         const char* begin = buffer_.data() + pos_;
         const char* end = buffer_.data() + buffer_.size();
         const char* stop = findLineEnd(begin, end);
         line.append(begin, stop);
+        validUtf8 = validUtf8 && firstPiece && pos_ >= validStart_ &&
+                    static_cast<std::size_t>(stop - buffer_.data()) <= validEnd_;
         pos_ = static_cast<std::size_t>(stop - buffer_.data());
         if (stop != end) {
             // A CR at the end of what was read may be the first half of a CR LF.
@@ -169,7 +221,7 @@ bool LineReader::readLine(std::string& line) {
             return false;
         }
     }
-    if (!decode(line)) {
+    if (!decode(line, validUtf8)) {
         return false;
     }
     // Read ahead so atEnd() knows whether another line follows.

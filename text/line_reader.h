@@ -34,7 +34,9 @@ public:
 
 private:
     bool fill();
-    bool decode(std::string& line);
+    bool linesAreUtf8() const;
+    void checkUtf8Ahead();
+    bool decode(std::string& line, bool validUtf8);
     bool startLineDecoder(std::string_view line);
 
     std::unique_ptr<ByteSource> source_;
@@ -45,6 +47,9 @@ private:
     std::string raw_;  // bytes read but not yet decoded (UTF-16, or before the encoding is known)
     std::string buffer_;   // UTF-8 for UTF-16 input, else the file's own bytes
     std::size_t pos_ = 0;  // start of what readLine has not taken yet
+    // buffer_ from validStart_ to validEnd_ is whole characters of valid UTF-8.
+    std::size_t validStart_ = 0;
+    std::size_t validEnd_ = 0;
     std::string scratch_;  // room for decoding a line
     // Without a byte-order mark: made at the first line that is not plain ASCII.
     std::optional<LineDecoder> lineDecoder_;

@@ -109,6 +109,10 @@ __attribute__((target("avx2"))) bool avx2IsValidUtf8(const unsigned char* bytes,
         const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + done));
         error = _mm256_or_si256(error, faults(input, previous));
         previous = input;
+        // Text that is not UTF-8 shows it early; no need to go through all of it.
+        if (done % 2048 == 0 && !_mm256_testz_si256(error, error)) {
+            return false;
+        }
     }
     // The rest, padded with NUL bytes: a character cut short by the end is followed by one, which
     // is a fault like any byte that is no continuation. An empty rest still ends what came before.
