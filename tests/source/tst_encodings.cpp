@@ -53,11 +53,12 @@ private slots:
         // character U+FFFD.
         QTest::newRow("UTF-8 cut short")
             << "utf8_cut_short.txt" << kUtf8Line.chopped(1) + QString(2, QChar(0xFFFD));
-        QTest::newRow("UTF-8 log, a stray Latin-1 byte")
+        // Read as Windows-31J, "r\xE9s" would be r and a kanji.
+        QTest::newRow("UTF-8 log, stray Latin-1 bytes")
             << "utf8_stray_latin1.log"
             << QString(
                    "2026-12-13 09:00:01 INFO  サーバーを起動しました"
-                   "2026-12-13 09:00:02 INFO  user caf\uFFFD logged in"
+                   "2026-12-13 09:00:02 INFO  r\uFFFDsum\uFFFD uploaded"
                    "2026-12-13 09:00:03 INFO  ログインしました");
         QTest::newRow("EUC-JP") << "euc_jp.txt"
                                 << "日本語のテキストをEUC-JPで書きました。①②③　㈱ペリモ　ｱｲｳ";
