@@ -9,20 +9,7 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
 # Qt picks its platform theme, and with it the file dialog, by the desktop it runs on; each run
 # here names its own.
 unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
-scratch=$(mktemp -d)
-pids=()
-
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$e2e_dir/../support/session.sh"
 
 fail() {
     echo "${0##*/}: FAILED: $*" >&2

@@ -5,23 +5,18 @@
 #include <QTest>
 
 #include "shell/form1.h"
+#include "tests/support/loading_window.h"
 #include "tests/support/test_platform.h"
 
 using testing_support::fixture;
-using testing_support::TestPlatform;
 
 namespace {
 
-struct Fixture {
-    TestPlatform platform;
-    Form1 form{platform};
-    Fixture() { form.Show(); }
-
+struct Fixture : testing_support::LoadingWindow {
     // The joined text the load of path gives.
     QString load(const std::string& path) {
-        platform.dialog->answers.push_back(path);
-        form.Command4Sel_Click();
-        return QString::fromStdString(form.State.TickerText.utf8());
+        choose(path);
+        return QString::fromStdString(text());
     }
 };
 
@@ -75,7 +70,8 @@ private slots:
                "2026-12-13 09:08:00 警告  ディスクの残りが少なくなっています";
         // ｱｲｳｴ in Shift_JIS, whose bytes are two kanji in EUC-JP just as well.
         QTest::newRow("content that does not tell: the system's code page")
-            << "hankaku_ambiguous.txt" << "ｱｲｳｴ";
+            << "hankaku_ambiguous.txt"
+            << "ｱｲｳｴ";
         // Its second line, ﾊｲ in Shift_JIS, is also valid UTF-8 (U+02B2).
         QTest::newRow("Shift_JIS, a line also valid UTF-8")
             << "shift_jis_valid_utf8_line.txt"

@@ -4,24 +4,15 @@
 #include <QTest>
 
 #include "shell/form1.h"
+#include "tests/support/loading_window.h"
 #include "tests/support/test_platform.h"
 #include "text/line_reader.h"
 
 using testing_support::fixture;
-using testing_support::TestPlatform;
 
 namespace {
 
-struct Fixture {
-    TestPlatform platform;
-    Form1 form{platform};
-    Fixture() { form.Show(); }
-
-    void choose(std::optional<std::string> answer) {
-        platform.dialog->answers.push_back(std::move(answer));
-        form.Command4Sel_Click();
-    }
-    std::string text() const { return form.State.TickerText.utf8(); }
+struct Fixture : testing_support::LoadingWindow {
     bool running() const { return form.Timer1->enabled() && form.Timer2->enabled(); }
     bool stopped() const { return !form.Timer1->enabled() && !form.Timer2->enabled(); }
 };

@@ -12,21 +12,8 @@ test_user=perimo-wayland
 source "$(dirname "${BASH_SOURCE[0]}")/../support/measuring.sh"
 
 export LC_ALL=C.UTF-8
-scratch=$(mktemp -d)
-pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 wayland_display= swaysock= x11_display=  # known once sway runs
-
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
 
 step() { echo "${0##*/}: $*"; }
 skip() {
