@@ -26,21 +26,6 @@ fail() {
 }
 step() { echo "${0##*/}: $*"; }
 
-# Runs the command until it succeeds, for at most the given seconds.
-poll_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-# The same with the generous bound, failing with the description.
-wait_until() {
-    local what=$1
-    shift
-    poll_until "$bound" "$@" || fail "$what did not happen within $bound s"
-}
 
 # --- the X server and the window manager -----------------------------------------------------
 screen_w=1024

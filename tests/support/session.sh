@@ -1,5 +1,6 @@
-# The processes a test session starts, and a scratch folder: sourced; whatever the sourcing script
-# puts in pids and scratch goes when it exits.
+# The processes a test session starts, a scratch folder, and waiting for what they do. Sourced;
+# whatever the sourcing script puts in pids and scratch goes when it exits. wait_until needs the
+# sourcing script's bound (seconds) and fail.
 scratch=$(mktemp -d)
 pids=()
 
@@ -14,3 +15,19 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+# Runs the command until it succeeds, for at most the given seconds.
+poll_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+# The same with the generous bound, failing with the description.
+wait_until() {
+    local what=$1
+    shift
+    poll_until "$bound" "$@" || fail "$what did not happen within $bound s"
+}

@@ -33,19 +33,6 @@ fail() {
     exit 1
 }
 
-poll_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-wait_until() {
-    local what=$1
-    shift
-    poll_until "$bound" "$@" || fail "$what did not happen within $bound s"
-}
 
 # --- the user the session runs as ----------------------------------------------------------
 as_user_prefix=()
