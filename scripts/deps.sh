@@ -20,7 +20,7 @@ PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-
   googletest librsvg2-bin imagemagick wine wine64 xvfb xauth icewm locales fonts-ipafont-gothic)
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 PERIMO_WAYLAND_PACKAGES=(sway xwayland wtype grim jq xdotool)
-PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq)
+PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).
 perimo_make_japanese_locale() {
