@@ -7,8 +7,8 @@
 #   run.sh PERIMO
 set -euo pipefail
 
-perimo=$(realpath "$1")
 source "$(dirname "$0")/sway.sh"
+hand_over perimo "$1"
 start_sway
 long_text "$scratch/long.txt"
 

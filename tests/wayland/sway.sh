@@ -3,8 +3,8 @@
 # virtual keyboard on to Wayland clients only), titles and geometry from swaymsg. Sourced;
 # everything started here ends when the sourcing script exits.
 #
-# sway refuses to run as root; then sway and the program run as an unprivileged user, made when
-# missing.
+# sway refuses to run as root; then sway and the program run as an unprivileged user (see
+# session_user.sh), and the program is handed over to it.
 bound=20  # seconds to wait for any one step; generous, so only a real fault trips it
 screen_w=1024
 screen_h=768
@@ -35,16 +35,7 @@ fail() {
 
 
 # --- the user the session runs as ----------------------------------------------------------
-as_user_prefix=()
-if [ "$(id -u)" -eq 0 ]; then
-    if ! id "$test_user" >/dev/null 2>&1; then
-        useradd --system --user-group --no-create-home --home-dir /nonexistent \
-            --shell /usr/sbin/nologin "$test_user" || skip "cannot create the user $test_user"
-    fi
-    as_user_prefix=(setpriv --reuid="$test_user" --regid="$test_user" --clear-groups)
-    chown "$test_user:" "$scratch"
-fi
-chmod 755 "$scratch"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session_user.sh"
 
 # The session's user and environment, and nothing else, for the commands run in it.
 session_prefix() {
