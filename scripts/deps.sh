@@ -19,7 +19,8 @@ PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest librsvg2-bin imagemagick wine wine64 xvfb xauth icewm locales fonts-ipafont-gothic)
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
-PERIMO_WAYLAND_PACKAGES=(sway xwayland wtype grim jq xdotool)
+# Qt's Wayland platform plugin is a package of its own.
+PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).

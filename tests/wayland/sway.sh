@@ -28,6 +28,7 @@ fail() {
     fi
     local log
     for log in "$scratch"/*.log; do
+        [ -e "$log" ] || continue
         tail -n 20 "$log" | sed "s/^/$(basename "$log" .log): /" >&2
     done
     exit 1
