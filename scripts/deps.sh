@@ -21,6 +21,8 @@ PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 # Qt's Wayland platform plugin is a package of its own.
 PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
+# The tests on KDE Plasma's compositor, with Plasma's title bars.
+PERIMO_KDE_PACKAGES=(kwin-wayland kwin-style-breeze xwayland dbus xdotool x11-utils)
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).

@@ -20,12 +20,18 @@ namespace {
 // Frame of the last window the window manager framed; later windows start from it.
 std::optional<QMargins> lastSeenFrame;
 
+// A frame no window manager draws: one with a side of negative width. Qt works one out from the
+// window tree where the window manager states none, and gets such sides from some.
+bool impossible(const QMargins& frame) {
+    return frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0;
+}
+
 // Before the window manager has framed a window its frame may not be known yet; then the frame
 // of an earlier window, or a typical one, stands in for it.
 QMargins guessedFrame(QWidget* widget) {
     widget->winId();
     const QMargins platformFrame = widget->windowHandle()->frameMargins();
-    if (!platformFrame.isNull()) {
+    if (!platformFrame.isNull() && !impossible(platformFrame)) {
         return platformFrame;
     }
     if (lastSeenFrame) {
@@ -242,12 +248,17 @@ void QtWindow::frameChanged() {
     if (!widget_->isVisible()) {
         return;
     }
-    const QRect outer = widget_->frameGeometry();
-    const QRect inner = widget_->geometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+    QMargins margins;
+    if (const auto stated = statedFrame(widget_)) {
+        margins = *stated;
+    } else {
+        const QRect outer = widget_->frameGeometry();
+        const QRect inner = widget_->geometry();
+        margins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                            outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (margins.isNull()) {
-        return;  // not framed yet
+        if (margins.isNull() || impossible(margins)) {
+            return;  // not framed yet
+        }
     }
     if (knownFrame_ != margins) {
         knownFrame_ = margins;
@@ -259,9 +270,13 @@ void QtWindow::frameChanged() {
     }
 }
 
+// The client size comes from what the program asked for, never from the window's size now: a
+// window manager may have resized the window to a floor of its own, and that must not become the
+// program's request.
 void QtWindow::applySize() {
     const QMargins margins = frame();
-    QSize client = widget_->size();
+    QSize client(std::max(1, toPixels(layout_.clientWidth)),
+                 std::max(1, toPixels(layout_.clientHeight)));
     if (outerWidth_) {
         client.setWidth(std::max(1, toPixels(*outerWidth_) - margins.left() - margins.right()));
     }

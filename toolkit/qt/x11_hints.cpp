@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #endif
 
 namespace qtbackend {
@@ -30,53 +31,129 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-bool hasState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-              xcb_atom_t state) {
+// True when the atom list in the window's property holds the atom.
+bool listHolds(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+               xcb_atom_t wanted) {
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
         nullptr));
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
         return false;
     }
-    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     for (int i = 0; i < count; ++i) {
-        if (states[i] == state) {
+        if (atoms[i] == wanted) {
             return true;
         }
     }
     return false;
 }
 
+bool hasProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ANY, 0, 0),
+        nullptr));
+    return reply && reply->type != XCB_ATOM_NONE;
+}
+
+xcb_connection_t* x11Connection() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    return x11->connection();
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The name the running window manager gives itself (EWMH), or "" when it gives none.
+std::string windowManagerName(xcb_connection_t* connection) {
+    const ReplyPtr<xcb_get_property_reply_t> check(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, rootOf(connection),
+                         atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) != 4) {
+        return {};
+    }
+    xcb_window_t wm;
+    std::memcpy(&wm, xcb_get_property_value(check.get()), sizeof wm);
+    const ReplyPtr<xcb_get_property_reply_t> name(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, wm, atom(connection, "_NET_WM_NAME"),
+                         atom(connection, "UTF8_STRING"), 0, 64),
+        nullptr));
+    if (!name || name->format != 8) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
+                       std::size_t(xcb_get_property_value_length(name.get())));
+}
+
 }  // namespace
 
 void keepOffTaskbar(QWidget* window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t toolbar = atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+    // Only there: GNOME's window manager, for one, draws no title bar on a toolbar.
+    if (type != XCB_ATOM_NONE && toolbar != XCB_ATOM_NONE &&
+        windowManagerName(connection) == "KWin") {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1,
+                            &toolbar);
+    }
     const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
     const xcb_atom_t skipTaskbar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    if (property == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE ||
-        hasState(connection, id, property, skipTaskbar)) {
-        return;
+    if (property != XCB_ATOM_NONE && skipTaskbar != XCB_ATOM_NONE &&
+        !listHolds(connection, id, property, skipTaskbar)) {
+        // Set on the unmapped window; Qt merges its own states into the property when it maps it.
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32, 1,
+                            &skipTaskbar);
     }
-    // Set on the unmapped window; Qt merges its own states into the property when it maps it.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32, 1,
-                        &skipTaskbar);
     xcb_flush(connection);
 }
 
+std::optional<QMargins> statedFrame(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return std::nullopt;
+    }
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    if (extents == XCB_ATOM_NONE ||
+        !listHolds(connection, rootOf(connection), atom(connection, "_NET_SUPPORTED"), extents)) {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+        xcb_get_property_value_length(reply.get()) == 16) {
+        std::uint32_t side[4];  // left, right, top, bottom
+        std::memcpy(side, xcb_get_property_value(reply.get()), sizeof side);
+        return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
+    }
+    // The window manager marks each window it manages with WM_STATE.
+    if (hasProperty(connection, id, atom(connection, "WM_STATE"))) {
+        return QMargins();
+    }
+    return std::nullopt;
+}
+
 void minimizeWithoutButton(QWidget* window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
         window->showMinimized();
         return;
     }
     constexpr std::uint32_t kFunctionsGiven = 1, kMinimizeFunction = 8;
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t property = atom(connection, "_MOTIF_WM_HINTS");
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -102,6 +179,10 @@ void minimizeWithoutButton(QWidget* window) {
 #else
 
 void keepOffTaskbar(QWidget*) {}
+
+std::optional<QMargins> statedFrame(QWidget*) {
+    return std::nullopt;
+}
 
 void minimizeWithoutButton(QWidget* window) {
     window->showMinimized();

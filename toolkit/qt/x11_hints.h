@@ -2,14 +2,25 @@
 // to Qt's own behaviour.
 #pragma once
 
+#include <QMargins>
+#include <optional>
+
 class QWidget;
 
 namespace qtbackend {
 
 // On X11, asks the window manager (through the EWMH window state) to leave the window off the
-// taskbar. Call it before each show: window managers drop the state when a window is withdrawn.
-// On other window systems it does nothing.
+// taskbar. Under KDE's window manager it also says the window is a toolbar: a window that opens
+// without taking the keyboard is otherwise one whose activation it refused, and it marks it as
+// demanding attention. Call it before each show: window managers drop the state when a window is
+// withdrawn. On other window systems it does nothing.
 void keepOffTaskbar(QWidget* window);
+
+// The frame the window manager has put around the window, as it states it on X11: its frame
+// extents, or no frame at all where it manages the window and publishes frame extents but gives
+// this window none (it drew no title bar). Nothing while it has not said, where it publishes no
+// frame extents, and on other window systems; then the window's geometry tells.
+std::optional<QMargins> statedFrame(QWidget* window);
 
 // Minimizes a window whose title bar has no buttons. Qt leaves the minimize function out of such
 // a window's Motif hints, and window managers that honour them refuse the request; the function
