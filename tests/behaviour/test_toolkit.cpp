@@ -258,6 +258,28 @@ TEST_F(Toolkit, AFastTimerKeepsToTheClockBetweenTheTicksOfASlowOne) {
     EXPECT_EQ(between, std::vector<int>(between.size(), 50));
 }
 
+// A tick's handler may run a nested event loop, as a modal dialog does; ticks go on there.
+TEST_F(Toolkit, TicksGoOnInAnEventLoopNestedInATickHandler) {
+    std::unique_ptr<toolkit::Timer> opener = platform.createTimer(1);
+    std::unique_ptr<toolkit::Timer> other = platform.createTimer(1);
+    int opened = 0;
+    bool inside = false;
+    int ticksInside = 0;
+    other->onTick([&] { ticksInside += inside ? 1 : 0; });
+    opener->onTick([&] {
+        ++opened;
+        opener->setEnabled(false);
+        inside = true;
+        EXPECT_TRUE(driver->waitFor([&] { return ticksInside >= 50; }));
+        inside = false;
+    });
+    opener->setEnabled(true);
+    other->setEnabled(true);
+    ASSERT_TRUE(driver->waitFor([&] { return opened == 1 && !inside; }));
+    EXPECT_GE(ticksInside, 50);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(Toolkit, TextInputReadsTheSystemCodePageAndEveryLineEnd) {
     struct Case {
         const char* file;
