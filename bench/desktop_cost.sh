@@ -66,12 +66,19 @@ echo "CPU over ${seconds} s of a run, a share of one core each:"
 printf "%-8s %9s %9s %9s %9s %10s\n" speed program "X server" "window m." total "chars/s"
 row "180 ms" "$p180" "$x180" "$w180" "$r180"
 row "Max" "$pmax" "$xmax" "$wmax" "$rmax"
-awk -v a="$pmax $xmax $wmax" -v b="$p180 $x180 $w180" -v r="$rmax" '
+awk -v a="$pmax $xmax $wmax" -v b="$p180 $x180 $w180" -v r="$rmax" -v s="$seconds" '
     function sum(list, parts) { split(list, parts, " "); return parts[1] + parts[2] + parts[3] }
     BEGIN {
         ratio = sum(a) / sum(b)
-        printf "Max against 180 ms, all three together: %.1fx (target: at most 3x) %s\n", ratio,
-            (ratio <= 3 ? "met" : "MISSED")
-        printf "characters a second at Max: %.0f = %.2f of 2000 (target: at least 0.95) %s\n", r,
-            r / 2000, (r / 2000 >= 0.95 ? "met" : "MISSED")
+        printf "Max against 180 ms, all three together: %.1fx (target: at most 2.5x) %s\n", ratio,
+            (ratio <= 2.5 ? "met" : "MISSED")
+        split(a, max, " "); split(b, slow, " ")
+        own = max[1] / slow[1]
+        printf "Max against 180 ms, the program alone: %.1fx (target: at most 2x) %s\n", own,
+            (own <= 2 ? "met" : "MISSED")
+        printf "characters a second at Max: %.0f = %.3f of 2000 (target: at least 0.99) %s\n", r,
+            r / 2000, (r / 2000 >= 0.99 ? "met" : "MISSED")
+        off = r / 2000 - 1
+        printf "position after %d s at Max: %+.1f%% of where the clock says (target: within 1%%) %s\n",
+            s, 100 * off, (off * off <= 0.0001 ? "met" : "MISSED")
     }'

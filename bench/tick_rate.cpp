@@ -12,8 +12,8 @@ namespace {
 
 using bench::Clock;
 
-// What the machine itself allows: one bare thread sleeping to 1 ms deadlines on the same rule as
-// the timers (a deadline missed by a whole interval is dropped, not caught up).
+// What the machine itself allows: one bare thread sleeping to 1 ms deadlines (a deadline missed
+// by a whole interval is dropped, not caught up).
 void measureMachine(int seconds) {
     bench::Ticks ticks;
     ticks.at.reserve(seconds * 1000 + 16);

@@ -100,12 +100,15 @@ void measureTicker(toolkit::Platform& platform, Form1& form, const Setting& sett
     });
 
     std::unique_ptr<toolkit::Timer> end = platform.createTimer(setting.seconds * 1000);
+    Clock::time_point started, ended;
     end->onTick([&] {
+        ended = Clock::now();
         form.Timer1->setEnabled(false);
         form.Timer2->setEnabled(false);
         end->setEnabled(false);
         platform.endProgram();
     });
+    started = Clock::now();
     form.Timer1->setEnabled(true);
     form.Timer2->setEnabled(true);
     end->setEnabled(true);
@@ -118,6 +121,13 @@ void measureTicker(toolkit::Platform& platform, Form1& form, const Setting& sett
         std::max(ticks1.driftMs(setting.interval), ticks2.driftMs(setting.interval));
     printGaps("ticker, both timers", setting.interval, 2000.0 / setting.interval,
               ticks1.rate() + ticks2.rate(), gaps, drift);
+    // Where the text has got to, against two characters an interval since the timers started.
+    const double clock =
+        2 * std::chrono::duration<double, std::milli>(ended - started).count() / setting.interval;
+    const int moved = form.State.TickerPos - 1;
+    std::printf("%-22s %4d position after %d s: %d characters, the clock says %.0f: %.2f%%\n", "",
+                setting.interval, setting.seconds, moved, clock, 100.0 * moved / clock);
+    std::fflush(stdout);
 }
 
 }  // namespace bench

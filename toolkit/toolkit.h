@@ -40,15 +40,32 @@ public:
     virtual void onChange(Handler handler) = 0;
 };
 
+// Ticks follow the clock, not the wake-ups: a timer enabled at time S has its ticks due at
+// S + k x interval on a monotonic clock (an interval of 0 counts as 1 ms). Each time the program
+// wakes it runs the handler once for every tick that has come due since the last, in due order,
+// the ticks of all running timers interleaved (ties go to the timer made first). So a wait that
+// ends late delays ticks but loses none, and the ticker keeps to the clock on a busy machine.
+//
+// Wake-ups follow the display: where an interval is shorter than one refresh of the screen, the
+// program wakes for that timer at most once a refresh and catches up there, as no title shows
+// more often; at intervals of a refresh or longer every tick comes on time, one wake-up each.
+//
+// Catching up is bounded: ticks due 250 ms or more before a wake-up are dropped, and the timer
+// goes on from its next tick on the same rhythm. 250 ms covers the hold-ups of a busy desktop
+// (a slow frame, the scheduler, a window being moved) with room to spare, while a longer stall
+// (a suspended machine, a stopped process) does not send the ticker racing through thousands of
+// characters at once: at 1 ms, 250 ticks a timer at most.
 class Timer {
 public:
     virtual ~Timer() = default;
     virtual int interval() const = 0;  // milliseconds
-    // Leaves the enabled flag as it was.
+    // Leaves the enabled flag as it was. On a running timer it takes effect from the next due
+    // tick, which comes no later than one new interval from now.
     virtual void setInterval(int milliseconds) = 0;
     virtual bool enabled() const = 0;
     virtual void setEnabled(bool enabled) = 0;
-    // Ticks arrive on the user-interface thread; after setEnabled(false) no further tick comes.
+    // Ticks arrive on the user-interface thread; after setEnabled(false) no further tick comes,
+    // not even one already due in the catch-up under way.
     virtual void onTick(Handler handler) = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "tests/behaviour/driver.h"
 
@@ -235,6 +236,48 @@ TEST_F(Toolkit, TimersTickOnlyWhileEnabledAndKeepTheFlagAcrossIntervals) {
     clock->setEnabled(true);
     EXPECT_TRUE(driver->waitFor([&] { return clockTicks >= 10; }));
     EXPECT_EQ(ticks, 1);
+}
+
+// Ticks run in due order across timers, so between two ticks of a 50 ms timer a 1 ms timer
+// ticks exactly 50 times, however late each wake-up comes (short of a stall of 250 ms).
+TEST_F(Toolkit, AFastTimerKeepsToTheClockBetweenTheTicksOfASlowOne) {
+    std::unique_ptr<toolkit::Timer> fast = platform.createTimer(1);
+    std::unique_ptr<toolkit::Timer> slow = platform.createTimer(50);
+    int fastTicks = 0;
+    std::vector<int> between;
+    fast->onTick([&] { ++fastTicks; });
+    slow->onTick([&] {
+        between.push_back(fastTicks);
+        fastTicks = 0;
+    });
+    fast->setEnabled(true);
+    slow->setEnabled(true);
+    ASSERT_TRUE(driver->waitFor([&] { return between.size() >= 5; }));
+    fast->setEnabled(false);
+    slow->setEnabled(false);
+    EXPECT_EQ(between, std::vector<int>(between.size(), 50));
+}
+
+// A tick's handler may run a nested event loop, as a modal dialog does; ticks go on there.
+TEST_F(Toolkit, TicksGoOnInAnEventLoopNestedInATickHandler) {
+    std::unique_ptr<toolkit::Timer> opener = platform.createTimer(1);
+    std::unique_ptr<toolkit::Timer> other = platform.createTimer(1);
+    int opened = 0;
+    bool inside = false;
+    int ticksInside = 0;
+    other->onTick([&] { ticksInside += inside ? 1 : 0; });
+    opener->onTick([&] {
+        ++opened;
+        opener->setEnabled(false);
+        inside = true;
+        EXPECT_TRUE(driver->waitFor([&] { return ticksInside >= 50; }));
+        inside = false;
+    });
+    opener->setEnabled(true);
+    other->setEnabled(true);
+    ASSERT_TRUE(driver->waitFor([&] { return opened == 1 && !inside; }));
+    EXPECT_GE(ticksInside, 50);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(Toolkit, TextInputReadsTheSystemCodePageAndEveryLineEnd) {

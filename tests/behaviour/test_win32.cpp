@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <vector>
 
 #include "shell/form1.h"
 #include "shell/form1_layout.h"
@@ -86,23 +87,32 @@ TEST(Win32, NoHandlerRunsOnceTheProgramHasEnded) {
 }
 
 // A modal loop (the open-file dialog, moving a window) waits for messages only, not on the
-// timers' clock; ticks must still come there.
+// timers' clock; ticks must still come there, and catch up to the clock: between two ticks of a
+// 50 ms timer, 50 of a 1 ms one.
 TEST(Win32, TimersKeepTickingWhileAModalLoopRuns) {
     win32backend::Win32Platform platform;
-    std::unique_ptr<toolkit::Timer> timer = platform.createTimer(1);
-    int ticks = 0;
-    timer->onTick([&] { ++ticks; });
-    timer->setEnabled(true);
+    std::unique_ptr<toolkit::Timer> fast = platform.createTimer(1);
+    std::unique_ptr<toolkit::Timer> slow = platform.createTimer(50);
+    int fastTicks = 0;
+    std::vector<int> between;
+    fast->onTick([&] { ++fastTicks; });
+    slow->onTick([&] {
+        between.push_back(fastTicks);
+        fastTicks = 0;
+    });
+    fast->setEnabled(true);
+    slow->setEnabled(true);
     const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, nullptr);
     MSG message;
-    while (ticks < 20 && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (between.size() < 5 && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_TIMER && message.hwnd == nullptr) {
             break;
         }
         DispatchMessageW(&message);
     }
     KillTimer(nullptr, giveUp);
-    EXPECT_GE(ticks, 20);
+    ASSERT_EQ(between.size(), 5u);
+    EXPECT_EQ(between, std::vector<int>(5, 50));
 }
 
 // Systems that refuse high-resolution waitable timers get a plain one; alarms ring on it alike.

@@ -7,7 +7,7 @@
 
 #include "text/file_source.h"
 #include "toolkit/qt/qt_file_dialog.h"
-#include "toolkit/qt/qt_timer.h"
+#include "toolkit/qt/qt_tick_clock.h"
 #include "toolkit/qt/qt_translations.h"
 #include "toolkit/qt/qt_window.h"
 #include "toolkit/qt/twips.h"
@@ -73,11 +73,14 @@ QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<A
     substituteFonts();
     // The toolkit's own texts (the file dialog's) in the user's language.
     application_->translations = std::make_unique<QtTranslations>(QLocale());
+    ticks_ = std::make_unique<QtTickClock>();
 }
 
 QtPlatform::~QtPlatform() = default;
 
+// A program that ended may run again, as the benchmarks do; its timers tick again then.
 int QtPlatform::run() {
+    ticks_->schedule().resume();
     return QCoreApplication::exec();
 }
 
@@ -86,7 +89,7 @@ std::unique_ptr<toolkit::Window> QtPlatform::createWindow(const layout::Window& 
 }
 
 std::unique_ptr<toolkit::Timer> QtPlatform::createTimer(int interval) {
-    return std::make_unique<QtTimer>(interval);
+    return ticks_->schedule().createTimer(interval);
 }
 
 std::unique_ptr<toolkit::OpenFileDialog> QtPlatform::createOpenFileDialog(toolkit::Window& owner) {
@@ -128,6 +131,7 @@ void QtPlatform::setBusyCursor(bool busy) {
 }
 
 void QtPlatform::endProgram() {
+    ticks_->schedule().halt();
     QCoreApplication::exit(0);
 }
 

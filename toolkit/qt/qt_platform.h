@@ -7,6 +7,8 @@
 
 namespace qtbackend {
 
+class QtTickClock;
+
 class QtPlatform : public toolkit::Platform {
 public:
     // Starts the Qt application unless one is already running (as under a test).
@@ -30,6 +32,7 @@ public:
 private:
     struct Application;
     std::unique_ptr<Application> application_;
+    std::unique_ptr<QtTickClock> ticks_;
 };
 
 }  // namespace qtbackend

@@ -12,7 +12,7 @@
 #include "toolkit/win32/twips.h"
 #include "toolkit/win32/win32_controls.h"
 #include "toolkit/win32/win32_file_dialog.h"
-#include "toolkit/win32/win32_timer.h"
+#include "toolkit/win32/win32_tick_clock.h"
 #include "toolkit/win32/win32_window.h"
 
 namespace win32backend {
@@ -76,6 +76,7 @@ Win32Platform::Win32Platform() {
     registerClasses();
     programEnded = false;
     host_ = std::make_unique<HostWindow>();
+    ticks_ = std::make_unique<Win32TickClock>(host_->clock());
 }
 
 Win32Platform::~Win32Platform() = default;
@@ -114,7 +115,7 @@ std::unique_ptr<toolkit::Window> Win32Platform::createWindow(const layout::Windo
 }
 
 std::unique_ptr<toolkit::Timer> Win32Platform::createTimer(int interval) {
-    return std::make_unique<Win32Timer>(host_->clock(), interval);
+    return ticks_->schedule().createTimer(interval);
 }
 
 std::unique_ptr<toolkit::OpenFileDialog> Win32Platform::createOpenFileDialog(
@@ -161,6 +162,7 @@ void Win32Platform::setBusyCursor(bool busy) {
 
 void Win32Platform::endProgram() {
     programEnded = true;
+    ticks_->schedule().halt();
     PostQuitMessage(0);
 }
 

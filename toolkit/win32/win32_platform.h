@@ -8,6 +8,7 @@
 namespace win32backend {
 
 class HostWindow;
+class Win32TickClock;
 
 class Win32Platform : public toolkit::Platform {
 public:
@@ -34,6 +35,7 @@ private:
     bool pump(unsigned long milliseconds);
 
     std::unique_ptr<HostWindow> host_;
+    std::unique_ptr<Win32TickClock> ticks_;
     int exitCode_ = 0;
     void* usualCursor_ = nullptr;
 };
