@@ -61,5 +61,6 @@ std::string versionText() {
 }
 
 std::string usageError(const std::string& error) {
-    return error + "\nUsage: perimo [OPTION]... [FILE]...\nTry 'perimo --help' for more information.\n";
+    return error +
+           "\nUsage: perimo [OPTION]... [FILE]...\nTry 'perimo --help' for more information.\n";
 }

@@ -1,11 +1,11 @@
 // The behaviour tests' driver for the Qt backend, on the offscreen platform.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <map>
 

@@ -1,14 +1,13 @@
 // A window to drag from, as a file manager is: pressing the mouse in it and moving drags the URL
 // it was given, offering to move, copy or link it (move first). It prints "over: ACTION" when a
 // target under the pointer takes the drag, and "dropped: ACTION" (or "dropped: none") when the
-// drag ends, then quits.
+// drag ends. It keeps running, as the target may still ask it for the data it dropped.
 //
 //   perimo_drag_source URL
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -52,7 +51,6 @@ protected:
             drag->exec(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction, Qt::MoveAction);
         std::printf("dropped: %s\n", nameOf(done));
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 
 private:

@@ -25,7 +25,9 @@ TEST(CommandLine, ReadsOptionsAndTheFirstFile) {
         {{"--version", "--help"}, Action::Version, std::nullopt, ""},
         {{"--", "--help"}, Action::Run, "--help", ""},  // a file of that name
         {{"-"}, Action::Run, "-", ""},
-        {{"--verbose", "notes.txt"}, Action::Error, std::nullopt,
+        {{"--verbose", "notes.txt"},
+         Action::Error,
+         std::nullopt,
          "perimo: unrecognized option '--verbose'"},
         {{"-x"}, Action::Error, std::nullopt, "perimo: invalid option '-x'"},
     };

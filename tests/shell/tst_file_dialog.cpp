@@ -1,8 +1,8 @@
 // The Qt open-file dialog behind the layer, driven as a person would drive it.
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
-#include <QComboBox>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -85,7 +85,8 @@ private slots:
         dialog.setFilterIndex(1);
         dialog.setCancelError(true);
         // Chosen once, so that the dialog opens in the folder next time.
-        whenDialogShows([&](QFileDialog* d) { typeAndAccept(d, dir.filePath(QStringLiteral("lower.txt"))); });
+        whenDialogShows(
+            [&](QFileDialog* d) { typeAndAccept(d, dir.filePath(QStringLiteral("lower.txt"))); });
         QVERIFY(dialog.showOpen());
         QStringList listed;
         whenDialogShows([&](QFileDialog* d) {

@@ -1,8 +1,8 @@
 // Choosing and loading a file, through the real load sequence with a scripted dialog.
 #include <QCursor>
-#include <functional>
 #include <QGuiApplication>
 #include <QTest>
+#include <functional>
 
 #include "shell/form1.h"
 #include "tests/support/loading_window.h"
@@ -187,9 +187,14 @@ private slots:
             f.choose(fixture("abc_def.txt"));
             f.form.TickerStep(*f.form.Timer1);
             load(f);
-            return Outcome{f.text(), f.form.Label2.caption(), f.form.FilePath,
-                           f.form.window->title(), f.form.State.TickerPos, f.form.State.TickerLen,
-                           f.form.Timer1->enabled(), f.form.Timer2->enabled()};
+            return Outcome{f.text(),
+                           f.form.Label2.caption(),
+                           f.form.FilePath,
+                           f.form.window->title(),
+                           f.form.State.TickerPos,
+                           f.form.State.TickerLen,
+                           f.form.Timer1->enabled(),
+                           f.form.Timer2->enabled()};
         };
         const Outcome chosen = run([&](Fixture& f) { f.choose(path); });
         const Outcome handed = run([&](Fixture& f) {

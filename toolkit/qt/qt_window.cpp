@@ -5,8 +5,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QIcon>
+#include <QMimeData>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
@@ -129,7 +129,11 @@ protected:
             return;
         }
         QMetaObject::invokeMethod(
-            this, [this, file = *file] { if (owner_.fileDrop_) owner_.fileDrop_(file); },
+            this,
+            [this, file = *file] {
+                if (owner_.fileDrop_)
+                    owner_.fileDrop_(file);
+            },
             Qt::QueuedConnection);
     }
 
