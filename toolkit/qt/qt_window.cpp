@@ -117,27 +117,29 @@ protected:
     // The cursor says whether the window takes what is dragged over it.
     void dragEnterEvent(QDragEnterEvent* event) override { dragMoveEvent(event); }
     void dragMoveEvent(QDragMoveEvent* event) override {
-        if (!owner_.fileDrop_ || !droppedFile(event->mimeData()) || !takeAsCopy(event)) {
+        if (!takesDrops() || !droppedFile(event->mimeData()) || !takeAsCopy(event)) {
             event->ignore();
         }
     }
     // The load runs once the drop is done, so the program it came from is not kept waiting.
     void dropEvent(QDropEvent* event) override {
         const std::optional<toolkit::FileChoice> file = droppedFile(event->mimeData());
-        if (!owner_.fileDrop_ || !file || !takeAsCopy(event)) {
+        if (!takesDrops() || !file || !takeAsCopy(event)) {
             event->ignore();
             return;
         }
-        QMetaObject::invokeMethod(
-            this,
-            [this, file = *file] {
-                if (owner_.fileDrop_)
-                    owner_.fileDrop_(file);
-            },
-            Qt::QueuedConnection);
+        const auto handOver = [this, file = *file] {
+            if (owner_.fileDrop_) {
+                owner_.fileDrop_(file);
+            }
+        };
+        QMetaObject::invokeMethod(this, handOver, Qt::QueuedConnection);
     }
 
 private:
+    // A window that a modal dialog blocks takes no drop, as it takes no click.
+    bool takesDrops() const { return owner_.fileDrop_ && !QApplication::activeModalWidget(); }
+
     QtWindow& owner_;
 };
 

@@ -394,7 +394,8 @@ bool Win32Window::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
             const bool any = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0;
             const toolkit::FileChoice file = any ? droppedFile(drop) : toolkit::FileChoice{};
             DragFinish(drop);
-            if (any && fileDrop_ && !programEnded) {
+            // A window that a modal dialog has disabled takes no drop, as it takes no click.
+            if (any && fileDrop_ && IsWindowEnabled(hwnd_) && !programEnded) {
                 fileDrop_(file);
             }
             result = 0;
