@@ -97,8 +97,8 @@ public:
     // keyboard), not when the program closes it. The window stays open; the handler decides.
     virtual void onCloseRequest(Handler handler) = 0;
     // Only a window with this handler takes drops: a local file dropped on it (the first, when
-    // several come together) is handed over. The cursor refuses anything else over it, and so
-    // does a window that a modal dialog blocks.
+    // several come together) is handed over. The cursor refuses anything else over it; a window
+    // that a modal dialog blocks takes no drop.
     virtual void onFileDrop(FileHandler handler) = 0;
 
     virtual Control& control(std::string_view name) = 0;
