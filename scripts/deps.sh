@@ -9,9 +9,10 @@ PERIMO_BUILD_PACKAGES+=(libicu-dev)
 # Further packages the tests use.
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils dpkg-dev file appstream
   desktop-file-utils)
-# The package checks, and the desktop's own file dialog (through Qt's GTK platform theme) in
-# Japanese for the end-to-end test.
-PERIMO_PACKAGE_TEST_PACKAGES=(lintian qt6-gtk-platformtheme qt6-translations-l10n locales)
+# The package checks (gio: which programs the desktop offers for a file), and the desktop's own
+# file dialog (through Qt's GTK platform theme) in Japanese for the end-to-end test.
+PERIMO_PACKAGE_TEST_PACKAGES=(lintian libglib2.0-bin qt6-gtk-platformtheme qt6-translations-l10n
+  locales)
 # The fuzz target: clang with its libFuzzer runtime.
 PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The Windows build (mingw-w64, its resources made from SVG) and its tests under Wine, with a

@@ -30,6 +30,7 @@ Form1::Form1(toolkit::Platform& platform)
     // The window has no close box; a close from the keyboard or the window manager ends the
     // program like the exit button, so the strip window is never left behind without an owner.
     window->onCloseRequest([this] { Command2End_Click(); });
+    window->onFileDrop([this](const toolkit::FileChoice& file) { OpenFile(file); });
     Strip.window->onCloseRequest([this] { Form2_CloseRequest(); });
     window->control(names::Command1Min).onClick([this] { Command1Min_Click(); });
     window->control(names::Command2End).onClick([this] { Command2End_Click(); });

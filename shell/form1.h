@@ -36,6 +36,7 @@ public:
     void SpeedStartUp();
     // source/
     void Command4Sel_Click();
+    void OpenFile(const toolkit::FileChoice& file);
     // strip/
     void Command5Cang_Click();
     void Form2_CloseRequest();
@@ -57,6 +58,7 @@ public:
     std::string FilePath;
 
 private:
-    bool ReadChosenFile();
+    void LoadChosenFile(const std::string& fileName, const std::string& fileTitle);
+    void ResumeAfterFailure();
     bool ReadTextFile();
 };

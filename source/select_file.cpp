@@ -16,12 +16,33 @@ void Form1::Command4Sel_Click() {
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     CommonDialog1->setCancelError(true);
-    if (!ReadChosenFile()) {
-        // Cancel leaves the earlier text, and its run goes on where it stopped. A failed file has
-        // already cleared the text, so nothing runs.
-        const bool resume = !State.TickerText.empty();
-        Timer1->setEnabled(resume);
-        Timer2->setEnabled(resume);
+    CommonDialog1->setFlags(toolkit::kHideReadOnly);
+    CommonDialog1->setFilter(kTextFileFilter);
+    CommonDialog1->setFilterIndex(1);
+    if (!CommonDialog1->showOpen()) {
+        ResumeAfterFailure();
+        return;
+    }
+    LoadChosenFile(CommonDialog1->fileName(), CommonDialog1->fileTitle());
+}
+
+// A file the desktop hands over (on the command line, dropped on the window) goes the dialog's way
+// from where the dialog returns a name.
+void Form1::OpenFile(const toolkit::FileChoice& file) {
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    LoadChosenFile(file.fileName, file.fileTitle);
+}
+
+void Form1::LoadChosenFile(const std::string& fileName, const std::string& fileTitle) {
+    FilePath = fileName;
+    Label2.setCaption(fileTitle);
+    State.TickerText.clear();
+    platform.setBusyCursor(true);
+    const bool read = ReadTextFile();
+    platform.setBusyCursor(false);
+    if (!read) {
+        ResumeAfterFailure();
         return;
     }
     if (State.TickerLen == 0) {
@@ -31,25 +52,16 @@ void Form1::Command4Sel_Click() {
     Timer2->setEnabled(true);
 }
 
-// Shows the dialog and reads the chosen file into the ticker; false on Cancel or any failure.
-// The joined text is committed with its position and length only once the whole file was read.
-bool Form1::ReadChosenFile() {
-    CommonDialog1->setFlags(toolkit::kHideReadOnly);
-    CommonDialog1->setFilter(kTextFileFilter);
-    CommonDialog1->setFilterIndex(1);
-    if (!CommonDialog1->showOpen()) {
-        return false;
-    }
-    FilePath = CommonDialog1->fileName();
-    Label2.setCaption(CommonDialog1->fileTitle());
-    State.TickerText.clear();
-    platform.setBusyCursor(true);
-    const bool read = ReadTextFile();
-    platform.setBusyCursor(false);
-    return read;
+// Cancel leaves the earlier text, and its run goes on where it stopped. A failed file has already
+// cleared the text, so nothing runs.
+void Form1::ResumeAfterFailure() {
+    const bool resume = !State.TickerText.empty();
+    Timer1->setEnabled(resume);
+    Timer2->setEnabled(resume);
 }
 
-// Reads FilePath line by line and joins the lines into the ticker; false on any failure.
+// Reads FilePath line by line and joins the lines into the ticker; false on any failure. The
+// joined text is committed with its position and length only once the whole file was read.
 bool Form1::ReadTextFile() {
     const std::unique_ptr<toolkit::TextInput> file = platform.openTextInput(FilePath);
     if (!file) {

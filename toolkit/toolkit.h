@@ -18,6 +18,14 @@ namespace toolkit {
 
 using Handler = std::function<void()>;
 
+// A file the desktop hands to the program (named on the command line, dropped on a window), named
+// as the open-file dialog names its choice.
+struct FileChoice {
+    std::string fileName;   // full path
+    std::string fileTitle;  // name without its folder
+};
+using FileHandler = std::function<void(const FileChoice&)>;
+
 // A label, button or frame: anything with a caption that can be clicked.
 class Control {
 public:
@@ -105,6 +113,10 @@ public:
     // Runs when the window system or the user asks the window to close (a close button, the
     // keyboard), not when the program closes it. The window stays open; the handler decides.
     virtual void onCloseRequest(Handler handler) = 0;
+    // Only a window with this handler takes drops: a local file dropped on it (the first, when
+    // several come together) is handed over. The cursor refuses anything else over it; a window
+    // that a modal dialog blocks takes no drop.
+    virtual void onFileDrop(FileHandler handler) = 0;
 
     virtual Control& control(std::string_view name) = 0;
     virtual ScrollBar& scrollBar(std::string_view name) = 0;

@@ -30,6 +30,9 @@ public:
     // The user grabs the scroll bar's thumb and drags it to value; release() lets go.
     virtual void dragThumb(toolkit::Window& window, std::string_view bar, int value) = 0;
     virtual void releaseThumb(toolkit::Window& window, std::string_view bar) = 0;
+    // The user drags a file from the desktop and lets go of it over the window; false when the
+    // window refused it (the cursor said so), and then nothing was dropped.
+    virtual bool dropFile(toolkit::Window& window, const std::string& path) = 0;
     // The user or the system asks the window to close.
     virtual void requestClose(toolkit::Window& window) = 0;
     // The title the window system shows.

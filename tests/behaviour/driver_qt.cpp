@@ -1,8 +1,12 @@
 // The behaviour tests' driver for the Qt backend, on the offscreen platform.
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+
 #include <map>
 
 #include "tests/behaviour/driver.h"
@@ -82,6 +86,23 @@ public:
 
     void releaseThumb(toolkit::Window& window, std::string_view bar) override {
         childOf<QScrollBar>(window, bar)->setSliderDown(false);
+    }
+
+    bool dropFile(toolkit::Window& window, const std::string& path) override {
+        QWidget* top = widgetOf(window);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        const QPoint at = top->rect().center();
+        // A file manager offers to move a file as well as to copy it.
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(top, &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(at, enter.dropAction(), &data, Qt::LeftButton, {});
+        QApplication::sendEvent(top, &drop);
+        return drop.isAccepted();
     }
 
     void requestClose(toolkit::Window& window) override { widgetOf(window)->close(); }

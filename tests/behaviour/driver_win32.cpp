@@ -2,6 +2,9 @@
 // system would send.
 #include <windows.h>
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <map>
 
 #include "tests/behaviour/driver.h"
@@ -97,6 +100,25 @@ public:
                      reinterpret_cast<LPARAM>(handle));
         SendMessageW(GetParent(handle), WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0),
                      reinterpret_cast<LPARAM>(handle));
+    }
+
+    // What the shell sends a window that accepts dragged files: a drop handle naming them.
+    bool dropFile(toolkit::Window& window, const std::string& path) override {
+        if (!(GetWindowLongPtrW(handleOf(window), GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) {
+            return false;
+        }
+        const std::wstring name = text::widen(path);
+        // Zero-filled, so the list of names ends with a second NUL.
+        const HGLOBAL drop =
+            GlobalAlloc(GHND, sizeof(DROPFILES) + (name.size() + 2) * sizeof(wchar_t));
+        auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+        files->pFiles = sizeof(DROPFILES);
+        files->fWide = TRUE;
+        std::memcpy(files + 1, name.c_str(), name.size() * sizeof(wchar_t));
+        GlobalUnlock(drop);
+        PostMessageW(handleOf(window), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        platform_.processEvents();
+        return true;
     }
 
     void requestClose(toolkit::Window& window) override {

@@ -113,6 +113,25 @@ TEST_F(MainWindow, TheStripWindowLeavesTheKeyboardWithTheMainWindow) {
     EXPECT_TRUE(driver->waitFor([&] { return !form.Strip.window->isOpen(); }));
 }
 
+// Only the main window takes drops; a drop goes the dialog's way from the chosen name on.
+TEST_F(MainWindow, AFileDroppedOnTheMainWindowLoadsAsIfChosen) {
+    testing_support::startRun(form, "走れ");
+    ASSERT_TRUE(driver->dropFile(window, behaviour::fixture("shift_jis.txt")));
+    EXPECT_TRUE(driver->waitFor([&] { return form.Label2.caption() == "shift_jis.txt"; }));
+    EXPECT_EQ(form.State.TickerText.utf8(), "日本語のテキストペリモ～①");
+    EXPECT_TRUE(form.Timer1->enabled());
+    EXPECT_TRUE(form.Timer2->enabled());
+
+    ASSERT_TRUE(driver->dropFile(window, behaviour::fixture("no such file.txt")));
+    EXPECT_TRUE(driver->waitFor([&] { return form.Label2.caption() == "no such file.txt"; }));
+    EXPECT_FALSE(form.Timer1->enabled());
+    EXPECT_FALSE(form.Timer2->enabled());
+
+    driver->pressAccessKey(window, 'z');
+    ASSERT_TRUE(driver->waitFor([&] { return form.Strip.window->isOpen(); }));
+    EXPECT_FALSE(driver->dropFile(*form.Strip.window, behaviour::fixture("abc_def.txt")));
+}
+
 // Frames and labels take no focus; the pictures do, after the buttons.
 TEST_F(MainWindow, TabGoesRoundTheButtonsTheBarAndThePicturesInTabOrder) {
     using namespace form1_controls;

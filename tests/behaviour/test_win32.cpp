@@ -7,8 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "shell/command_line.h"
 #include "shell/form1.h"
 #include "shell/form1_layout.h"
+#include "text/wide.h"
 #include "toolkit/win32/alarm_clock.h"
 #include "toolkit/win32/twips.h"
 #include "toolkit/win32/win32_file_dialog.h"
@@ -29,6 +31,19 @@ TEST(Win32, TheFilterTakesTheDialogsNulSeparatedForm) {
     for (const auto& [filter, expected] : cases) {
         EXPECT_EQ(win32backend::toDialogFilter(filter), expected) << filter;
     }
+}
+
+// Named before the start-up changes the current drive: a relative name counts from the current
+// folder, and the name is UTF-8 whatever the ANSI code page.
+TEST(Win32, AFileOnTheCommandLineIsNamedByItsFullPath) {
+    std::wstring here(MAX_PATH, L'\0');
+    here.resize(GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data()));
+    if (here.back() != L'\\') {
+        here += L'\\';
+    }
+    const toolkit::FileChoice file = commandLineFile("メモ\\日記.txt");
+    EXPECT_EQ(file.fileName, text::narrow(here) + "メモ\\日記.txt");
+    EXPECT_EQ(file.fileTitle, "日記.txt");
 }
 
 TEST(Win32, TheMainWindowHasATaskbarButtonAndTheStripWindowNone) {

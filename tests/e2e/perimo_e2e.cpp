@@ -1,6 +1,8 @@
 // Runs perimo.exe the way a user would: waits for its start-up title, sets the speed, picks a
 // Shift_JIS file through the real open-file dialog, watches the ticker's frames in the title,
-// and exits with the exit button. Usage: perimo_e2e <perimo.exe> <text file>
+// and exits with the exit button. Then starts it with the file on its command line, and asks it
+// for help, its version and an option it does not know, with its output going to pipes.
+// Usage: perimo_e2e <perimo.exe> <text file>
 #include <windows.h>
 
 #include <algorithm>
@@ -142,6 +144,115 @@ bool framesInOrder(const std::vector<std::wstring>& seen, const std::vector<std:
     return next == all.size();
 }
 
+// What perimo.exe wrote and its exit code, run with pipes for its output and no window wanted.
+struct Answer {
+    DWORD code = 1;
+    std::string out, err;
+};
+
+std::string readAll(HANDLE pipe) {
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+    }
+    return text;
+}
+
+Answer ask(const std::wstring& program, const std::wstring& arguments) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    CreatePipe(&outRead, &outWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process = {};
+    std::wstring command = L"\"" + program + L"\" " + arguments;
+    Answer answer;
+    if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        CloseHandle(outWrite);
+        CloseHandle(errWrite);
+        // Small texts: they fit the pipes, so reading one to its end cannot hold up the other.
+        answer.out = readAll(outRead);
+        answer.err = readAll(errRead);
+        if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
+            TerminateProcess(process.hProcess, 1);
+        }
+        GetExitCodeProcess(process.hProcess, &answer.code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        CloseHandle(outWrite);
+        CloseHandle(errWrite);
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return answer;
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// Help, the version and an unknown option, as a console program answers them.
+bool checkOptions(const std::wstring& program) {
+    bool ok = true;
+    const Answer version = ask(program, L"--version");
+    ok &= check(version.code == 0 && startsWith(version.out, "perimo ") && version.err.empty(),
+                "--version writes the version and exits 0");
+    const Answer help = ask(program, L"--help");
+    ok &= check(help.code == 0 && startsWith(help.out, "Usage: perimo ") &&
+                    help.out.find("several files, the first") != std::string::npos,
+                "--help writes the usage and exits 0");
+    const Answer wrong = ask(program, L"--no-such-option");
+    ok &= check(wrong.code == 2 && wrong.out.empty() &&
+                    startsWith(wrong.err, "perimo: unrecognized option '--no-such-option'\n"),
+                "an unknown option is a usage error: exit code 2");
+    return ok;
+}
+
+// Started with the file (the first of two) on its command line, the program shows its name and
+// runs its text.
+bool checkCommandLineFile(const std::wstring& program, const std::wstring& file) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::wstring command = L"\"" + program + L"\" \"" + file + L"\" other.txt";
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return check(false, "perimo.exe starts with a file");
+    }
+    HWND main = nullptr;
+    bool ok = check(waitFor(
+                        [&] {
+                            main = topLevel(process.dwProcessId, L"PerimoWindow");
+                            return main && childWithText(main, L"shift_jis.txt") &&
+                                   textOf(main) != L"ペリモ";
+                        },
+                        20000),
+                    "a file on the command line is shown by its name and runs");
+    if (main) {
+        PostMessageW(childWithText(main, L"終了(&X)"), BM_CLICK, 0, 0);
+    }
+    DWORD code = 1;
+    ok &= check(WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0 &&
+                    GetExitCodeProcess(process.hProcess, &code) && code == 0,
+                "the exit button ends it");
+    if (!ok) {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ok;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -226,5 +337,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    ok &= checkCommandLineFile(argv[1], argv[2]);
+    ok &= checkOptions(argv[1]);
     return ok ? 0 : 1;
 }

@@ -1,14 +1,38 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X server with a window manager that has a taskbar, only as a
-# person would: access keys, clicks at the laid-out positions and a path typed into the open-file
-# dialog. Titles come from the window system, geometry from the window manager.
+# person would: access keys, clicks at the laid-out positions, a path typed into the open-file
+# dialog, a file named on the command line and one dragged from another program. Titles come from
+# the window system, geometry from the window manager.
 #
-#   run.sh PERIMO FIXTURES
+#   run.sh PERIMO FIXTURES DRAG_SOURCE
 set -euo pipefail
 
 perimo=$(realpath "$1")
 fixtures=$(realpath "$2")
+drag_source=$(realpath "$3")
 source "$(dirname "$0")/desktop.sh"
+
+# --- the command line, before there is any display ----------------------------------------------
+# Help and the version need neither a display nor Qt's platform plugin (a platform that does not
+# exist would end the program); an unknown option is a usage error.
+step "--help, --version and an unknown option without a display"
+options_run() {
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=no-such-platform "$perimo" "$@" \
+        >"$scratch/out" 2>"$scratch/err" || status=$?
+    out=$(cat "$scratch/out")
+    err=$(cat "$scratch/err")
+}
+options_run --version
+[ "$status" -eq 0 ] && grep -Eqx 'perimo [0-9.]+' <<<"$out" && [ -z "$err" ] ||
+    fail "--version: status $status, output \"$out\", errors \"$err\""
+options_run --help notes.txt
+[ "$status" -eq 0 ] && grep -q '^Usage: perimo ' <<<"$out" && grep -q 'several files, the first' <<<"$out" &&
+    [ -z "$err" ] || fail "--help: status $status, output \"$out\", errors \"$err\""
+options_run --no-such-option
+[ "$status" -eq 2 ] && [ -z "$out" ] && [ "$(head -n1 <<<"$err")" = "perimo: unrecognized option '--no-such-option'" ] &&
+    grep -q '^Usage: perimo ' <<<"$err" || fail "an unknown option: status $status, output \"$out\", errors \"$err\""
+
 start_desktop
 
 # The frames seen must come in the order of the text's frames, ending at the resting title; two
@@ -73,6 +97,56 @@ wait_until "the run ending at ペリモ" run_ended "$main" "ペリモ"
 kill "$spy_pid"
 check_frames "$main" "ペリモ" "$text"
 
+step "drag and drop from another program: a local file, then a web address"
+# Drags the URL from a window of the drag source onto the main window and lets go there, once the
+# main window has answered; sets over and dropped to what the source saw it do, and drag_pid to
+# the drag source, which goes on running as a file manager would.
+drag_to_main() {
+    local url=$1 wanted=$2 window x
+    env LSAN_OPTIONS="suppressions=$e2e_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+        QT_QPA_PLATFORM=xcb "$drag_source" "$url" >"$scratch/drag.out" 2>"$scratch/drag.log" &
+    drag_pid=$!
+    pids+=("$drag_pid")
+    drag_window() { xdotool search --onlyvisible --pid "$drag_pid" --name '^drag source$'; }
+    wait_until "the drag source's window" drag_window
+    window=$(drag_window | head -n1)
+    xdotool mousemove --sync --window "$window" 80 80 mousedown 1
+    # Past the distance that starts a drag, then over to the main window in a few steps.
+    xdotool mousemove --sync --window "$window" 100 100
+    for x in 700 600 500; do
+        xdotool mousemove --sync "$x" 400
+    done
+    # The main window answers each position; Qt's drag source says when it takes the drag.
+    xdotool mousemove --sync --window "$main" 100 126
+    xdotool mousemove --sync --window "$main" 104 128
+    if [ "$wanted" = taken ]; then
+        wait_until "the main window taking the drag" grep -q '^over: ' "$scratch/drag.out"
+    else
+        xdotool mousemove --sync --window "$main" 108 130
+    fi
+    xdotool mouseup 1
+    wait_until "the drag ending" grep -q '^dropped: ' "$scratch/drag.out"
+    over=$(sed -n 's/^over: //p' "$scratch/drag.out" | tail -n1)
+    dropped=$(sed -n 's/^dropped: //p' "$scratch/drag.out")
+}
+start_spy "$main"
+drag_to_main "file://$fixtures/shift_jis.txt" taken
+# Offered a move, the program copies: the file stays where it was.
+[ "$dropped" = copy ] || fail "the main window took the file as \"$dropped\", expected a copy"
+wait_until "a run starting from the dropped file" run_started "$main"
+wait_until "the run ending at ペリモ" run_ended "$main" "ペリモ"
+kill "$spy_pid"
+stop_drag_source() { kill "$drag_pid" && wait "$drag_pid" 2>/dev/null || true; }
+stop_drag_source
+check_frames "$main" "ペリモ" "$text"
+start_spy "$main"
+drag_to_main "https://example.invalid/notes.txt" refused
+[ -z "$over" ] && [ "$dropped" = none ] ||
+    fail "the main window took a web address (over it: \"$over\", dropped: \"$dropped\")"
+! poll_until 2 run_started "$main" || fail "a refused drop started a run: $(spied_titles "$main")"
+kill "$spy_pid"
+stop_drag_source
+
 step "strip window: Alt+Z"
 keys alt+z
 wait_until "strip window appearing titled ペリモ ウインドウ" window_titled "ペリモ ウインドウ"
@@ -92,6 +166,38 @@ step "exit: Alt+X"
 keys alt+x
 # Ended: gone, or a zombie waiting to be reaped.
 app_gone() { ! ps -o stat= -p "$app" | grep -qv Z; }
+wait_until "the program ending" app_gone
+wait "$app" || fail "the program exited with status $?"
+
+# --- a file on the command line -----------------------------------------------------------------
+step "a file named on the command line: the first of two, by a name relative to the current folder"
+long_text="first linelast line without end"  # tests/fixtures/no_final_line_end.txt, lines joined
+(cd "$fixtures" && exec env LSAN_OPTIONS="suppressions=$e2e_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    QT_QPA_PLATFORM=xcb "$perimo" no_final_line_end.txt shift_jis.txt) >"$scratch/perimo.log" 2>&1 &
+app=$!
+pids+=("$app")
+# The run starts at once, so the window may already show a frame when it is found.
+showing_long_text() {
+    local id title
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        xprop -id "$id" _NET_WM_PID | grep -qx "_NET_WM_PID(CARDINAL) = $app" || continue
+        title=$(title_of "$id")
+        if [ "$title" = "ペリモ" ] || { [ -n "$title" ] && [ "${long_text: -${#title}}" = "$title" ]; }; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+wait_until "main window appearing" showing_long_text
+main=$(showing_long_text)
+start_spy "$main"
+wait_until "main window framed by the window manager" framed "$main"
+click_twips $((30 + 1290 + 120)) $((1080 + 110))  # 180 ms, so the run ends soon
+wait_until "the run of the first file ending at ペリモ" run_ended "$main" "ペリモ"
+kill "$spy_pid"
+check_frames "$main" "ペリモ" "$long_text"
+keys alt+x
 wait_until "the program ending" app_gone
 wait "$app" || fail "the program exited with status $?"
 
@@ -116,4 +222,28 @@ dialog_run "Qt's own" "" "開く" ""
 # Qt leaves the title of GTK's dialog empty, as the program sets none.
 path_keys=(ctrl+l)
 dialog_run "GTK's" gtk3 "" GtkFileChooserDialog
+
+# GTK matches a filter's patterns by case; the text filter means any case.
+step "GTK's dialog lists README.TXT under the text filter"
+mkdir -p "$scratch/upper"
+printf 'UPPER CASE NAME\n' >"$scratch/upper/README.TXT"
+start_perimo LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8 QT_QPA_PLATFORMTHEME=gtk3
+click_twips $((30 + 1290 + 120)) $((1080 + 110))  # 180 ms
+# Typed once, so that the dialog opens in its folder the next time.
+start_spy "$main"
+load_until_running "$main" "$scratch/upper/README.TXT"
+wait_until "the run ending at ペリモ" run_ended "$main" "ペリモ"
+kill "$spy_pid"
+keys alt+s
+wait_until "open-file dialog opening with the keyboard" dialog_active
+# The list has the keyboard; Home goes to its first name and Return opens it, when there is one.
+start_spy "$main"
+xdotool key Home Return
+wait_until "README.TXT chosen from the list of GTK's dialog" run_started "$main"
+wait_until "the run ending at ペリモ" run_ended "$main" "ペリモ"
+kill "$spy_pid"
+check_frames "$main" "ペリモ" "UPPER CASE NAME"
+keys alt+x
+wait_until "the program ending" app_gone
+wait "$app" || fail "the program exited with status $?"
 step "passed"

@@ -50,6 +50,18 @@ desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry n
 # Informational notes pass (the id's .invalid domain is not one AppStream knows); warnings fail.
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" ||
     { cat "$scratch/appstream.log" >&2; fail "AppStream metainfo not valid"; }
+# Offered under "Open with" for text and log files, by the desktop's own lookup: the index that
+# the package's installation builds (update-desktop-database), the unpacked program on the PATH
+# (GLib offers no program it cannot find), and none of the user's settings.
+update-desktop-database "$share/applications"
+for type in text/plain text/x-log; do
+    offered=$(env PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$share" XDG_DATA_HOME="$scratch/data" \
+        XDG_CONFIG_HOME="$scratch/config" gio mime "$type" 2>&1) || true
+    sed -n '/^Registered applications:$/,/^[^	]/p' <<<"$offered" | grep -qx "	$id.desktop" ||
+        fail "the desktop does not offer perimo for $type: $offered"
+done
+grep -qx 'Exec=perimo %f' "$share/applications/$id.desktop" ||
+    fail "the desktop entry does not hand the program a file"
 grep -qx '  <project_license>MIT</project_license>' "$share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo does not give the MIT licence"
 # The installed program starts and keeps running until it is stopped; one that cannot find a

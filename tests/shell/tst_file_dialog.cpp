@@ -1,6 +1,7 @@
 // The Qt open-file dialog behind the layer, driven as a person would drive it.
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -39,11 +40,17 @@ class FileDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The patterns match any case (the desktop's dialogs match them by case); the descriptions
+    // stay as they are.
     void filtersShowTheirDescriptionsAsTheyStand() {
         const QStringList filters = qtbackend::toNameFilters(kFilter);
         QCOMPARE(filters.size(), 3);
-        QCOMPARE(filters[0], QStringLiteral("テキスト ファイル (*.txt;*.doc) (*.txt *.doc)"));
+        QCOMPARE(filters[0], QStringLiteral("テキスト ファイル (*.txt;*.doc) "
+                                            "(*.[tT][xX][tT] *.[dD][oO][cC])"));
+        QCOMPARE(filters[1], QStringLiteral("ＬＯＧ　ファイル (*.log) (*.[lL][oO][gG])"));
         QCOMPARE(filters[2], QStringLiteral("すべてのファイル (*.*) (*)"));
+        QCOMPARE(qtbackend::toNameFilters("Notes|n[0-9].md|")[0],
+                 QStringLiteral("Notes ([nN][0-9].[mM][dD])"));
 
         QWidget owner;
         qtbackend::QtOpenFileDialog dialog(&owner);
@@ -64,6 +71,36 @@ private slots:
         QCOMPARE(shown, QStringList({"テキスト ファイル (*.txt;*.doc)", "ＬＯＧ　ファイル (*.log)",
                                      "すべてのファイル (*.*)"}));
         QCOMPARE(selected, shown[0]);
+    }
+
+    void theTextFilterListsNamesOfAnyCase() {
+        QTemporaryDir dir;
+        for (const char* name : {"README.TXT", "Notes.Doc", "lower.txt", "server.log"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QWidget owner;
+        qtbackend::QtOpenFileDialog dialog(&owner);
+        dialog.setFilter(kFilter);
+        dialog.setFilterIndex(1);
+        dialog.setCancelError(true);
+        // Chosen once, so that the dialog opens in the folder next time.
+        whenDialogShows(
+            [&](QFileDialog* d) { typeAndAccept(d, dir.filePath(QStringLiteral("lower.txt"))); });
+        QVERIFY(dialog.showOpen());
+        QStringList listed;
+        whenDialogShows([&](QFileDialog* d) {
+            auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            const QModelIndex folder = view->rootIndex();
+            QTRY_COMPARE(view->model()->rowCount(folder), 3);
+            for (int row = 0; row < view->model()->rowCount(folder); ++row) {
+                listed << view->model()->index(row, 0, folder).data().toString();
+            }
+            d->reject();
+        });
+        QVERIFY(!dialog.showOpen());
+        listed.sort();
+        QCOMPARE(listed, QStringList({"Notes.Doc", "README.TXT", "lower.txt"}));
     }
 
     void aTypedNameIsTakenEvenWhenNoSuchFileExists() {

@@ -3,8 +3,11 @@
 // panel, minimize, the speed targets' click areas) is in tests/behaviour/test_form1.cpp.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDialog>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -150,6 +153,36 @@ private slots:
         QVERIFY(!form.window->isOpen());
         QVERIFY(!form.Strip.window->isOpen());
         QCOMPARE(platform.endCount, 1);
+    }
+
+    // The cursor refuses what the window would not load: anything but a local file (of several,
+    // the first counts), a drop that can only be a move, and any drop while a modal dialog is up.
+    void dragsAreTakenOnlyForALocalFileToCopy() {
+        TestPlatform platform;
+        Form1 form(platform);
+        form.Show();
+        QWidget* window = mainWidget(form);
+        const auto taken = [&](const QList<QUrl>& urls, Qt::DropActions offered) {
+            QMimeData data;
+            data.setUrls(urls);
+            data.setText(QStringLiteral("some text"));
+            QDragEnterEvent enter(window->rect().center(), offered, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(window, &enter);
+            return enter.isAccepted();
+        };
+        const QUrl file =
+            QUrl::fromLocalFile(QString::fromStdString(testing_support::fixture("abc_def.txt")));
+        const QUrl web(QStringLiteral("https://example.invalid/notes.txt"));
+        const Qt::DropActions any = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QVERIFY(taken({file}, any));
+        QVERIFY(taken({file, web}, any));
+        QVERIFY(taken({file}, Qt::LinkAction));
+        QVERIFY(!taken({web, file}, any));
+        QVERIFY(!taken({}, any));
+        QVERIFY(!taken({file}, Qt::MoveAction));
+        QDialog modal(window);
+        modal.open();
+        QVERIFY(!taken({file}, any));
     }
 
     void titlesReachTheWindowSystemUnchanged() {

@@ -2,6 +2,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QTest>
+#include <functional>
 
 #include "shell/form1.h"
 #include "tests/support/loading_window.h"
@@ -162,6 +163,46 @@ private slots:
         QCOMPARE(f.form.window->title(), std::string("bcdef"));  // old frame until the next tick
         f.form.TickerStep(*f.form.Timer1);
         QCOMPARE(f.form.window->title(), std::string("日本語のテキストペリモ～①"));
+    }
+
+    // A file handed over (the command line, a drop) ends as the same file chosen in the dialog,
+    // from a run under way.
+    void aFileHandedOverTakesTheDialogsWay_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Shift_JIS") << "shift_jis.txt";
+        QTest::newRow("does not exist") << "no such file.txt";
+        QTest::newRow("empty") << "empty.txt";
+    }
+    void aFileHandedOverTakesTheDialogsWay() {
+        QFETCH(QString, file);
+        const std::string path = fixture(file.toUtf8().constData());
+        struct Outcome {
+            std::string text, label, filePath, title;
+            int pos, length;
+            bool timer1, timer2;
+            bool operator==(const Outcome&) const = default;
+        };
+        const auto run = [&](const std::function<void(Fixture&)>& load) {
+            Fixture f;
+            f.choose(fixture("abc_def.txt"));
+            f.form.TickerStep(*f.form.Timer1);
+            load(f);
+            return Outcome{f.text(),
+                           f.form.Label2.caption(),
+                           f.form.FilePath,
+                           f.form.window->title(),
+                           f.form.State.TickerPos,
+                           f.form.State.TickerLen,
+                           f.form.Timer1->enabled(),
+                           f.form.Timer2->enabled()};
+        };
+        const Outcome chosen = run([&](Fixture& f) { f.choose(path); });
+        const Outcome handed = run([&](Fixture& f) {
+            f.form.OpenFile({path, file.toStdString()});
+            QCOMPARE(f.platform.dialog->shown, 1);  // the first load's only
+        });
+        QVERIFY(chosen == handed);
+        QCOMPARE(handed.label, file.toStdString());
     }
 
     void aTitlePlaceholderInTheTextIsShownAsItIs() {

@@ -12,6 +12,27 @@
 
 namespace qtbackend {
 
+namespace {
+
+// "*.txt" as "*.[tT][xX][tT]": the desktop's dialogs (GTK's, a portal's) match patterns by case,
+// where the filters mean any case, as on Windows. Letters already in brackets stay as they are.
+QString anyCase(const QString& pattern) {
+    QString result;
+    bool inBrackets = false;
+    for (const QChar c : pattern) {
+        inBrackets = (inBrackets && c != QLatin1Char(']')) || c == QLatin1Char('[');
+        if (!inBrackets && c.toLower() != c.toUpper()) {
+            result.append(QLatin1Char('[')).append(c.toLower()).append(c.toUpper());
+            result.append(QLatin1Char(']'));
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
 QStringList toNameFilters(std::string_view filter) {
     const QStringList parts = toQString(filter).split(QLatin1Char('|'));
     QStringList filters;
@@ -21,6 +42,9 @@ QStringList toNameFilters(std::string_view filter) {
         // "*.*" means every file; elsewhere than Windows it would miss names without a dot.
         patterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")),
                                   QStringLiteral("*"));
+        for (QString& pattern : patterns) {
+            pattern = anyCase(pattern);
+        }
 #endif
         // Qt matches by the patterns in the last brackets; showOpen() shows the description alone.
         filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +

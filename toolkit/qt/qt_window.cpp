@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QMimeData>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
@@ -50,6 +54,31 @@ QFont toQFont(const layout::Font& font, const QFont& base) {
     return result;
 }
 
+// The file a drop brings when the window takes it: a local file, the first of several.
+std::optional<toolkit::FileChoice> droppedFile(const QMimeData* data) {
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile()) {
+        return std::nullopt;
+    }
+    const QFileInfo file(urls.constFirst().toLocalFile());
+    return toolkit::FileChoice{QFile::encodeName(file.absoluteFilePath()).toStdString(),
+                               file.fileName().toStdString()};
+}
+
+// The file is only read, so a drop is a copy (or a link), never a move that would have the source
+// delete it. Returns whether the drop is taken.
+bool takeAsCopy(QDropEvent* event) {
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    event->ignore();
+    return false;
+}
+
 }  // namespace
 
 class WindowWidget final : public QWidget {
@@ -91,7 +120,32 @@ protected:
         return handled;
     }
 
+    // The cursor says whether the window takes what is dragged over it.
+    void dragEnterEvent(QDragEnterEvent* event) override { dragMoveEvent(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (!takesDrops() || !droppedFile(event->mimeData()) || !takeAsCopy(event)) {
+            event->ignore();
+        }
+    }
+    // The load runs once the drop is done, so the program it came from is not kept waiting.
+    void dropEvent(QDropEvent* event) override {
+        const std::optional<toolkit::FileChoice> file = droppedFile(event->mimeData());
+        if (!takesDrops() || !file || !takeAsCopy(event)) {
+            event->ignore();
+            return;
+        }
+        const auto handOver = [this, file = *file] {
+            if (owner_.fileDrop_) {
+                owner_.fileDrop_(file);
+            }
+        };
+        QMetaObject::invokeMethod(this, handOver, Qt::QueuedConnection);
+    }
+
 private:
+    // A window that a modal dialog blocks takes no drop, as it takes no click.
+    bool takesDrops() const { return owner_.fileDrop_ && !QApplication::activeModalWidget(); }
+
     QtWindow& owner_;
 };
 
@@ -343,6 +397,11 @@ void QtWindow::setWidth(int twips) {
 void QtWindow::setHeight(int twips) {
     outerHeight_ = twips;
     applySize();
+}
+
+void QtWindow::onFileDrop(toolkit::FileHandler handler) {
+    fileDrop_ = std::move(handler);
+    widget_->setAcceptDrops(static_cast<bool>(fileDrop_));
 }
 
 void QtWindow::minimize() {

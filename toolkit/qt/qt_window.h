@@ -42,6 +42,7 @@ public:
 
     void onLoad(toolkit::Handler handler) override { load_ = std::move(handler); }
     void onCloseRequest(toolkit::Handler handler) override { closeRequest_ = std::move(handler); }
+    void onFileDrop(toolkit::FileHandler handler) override;
 
     toolkit::Control& control(std::string_view name) override;
     toolkit::ScrollBar& scrollBar(std::string_view name) override;
@@ -73,6 +74,7 @@ private:
     std::optional<QPoint> pendingCorner_;  // outer corner asked for before the frame was known
     toolkit::Handler load_;
     toolkit::Handler closeRequest_;
+    toolkit::FileHandler fileDrop_;
     bool open_ = false;
     bool closing_ = false;
 };

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include <shellapi.h>
+
 #include "text/wide.h"
 #include "toolkit/win32/twips.h"
 
@@ -34,6 +36,14 @@ HICON loadIcon(const char* name, int metric) {
 bool takesFocus(const layout::Control& row) {
     return row.kind == layout::Kind::Button || row.kind == layout::Kind::ScrollBar ||
            row.kind == layout::Kind::Picture;
+}
+
+// The first file of a drop, named as the open-file dialog names its choice.
+toolkit::FileChoice droppedFile(HDROP drop) {
+    std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return {narrow(path), narrow(slash == std::wstring::npos ? path : path.substr(slash + 1))};
 }
 
 }  // namespace
@@ -303,6 +313,12 @@ void Win32Window::setHeight(int twips) {
     setOuter(rect);
 }
 
+// The shell offers the window dragged files only, so the cursor refuses anything else.
+void Win32Window::onFileDrop(toolkit::FileHandler handler) {
+    fileDrop_ = std::move(handler);
+    DragAcceptFiles(hwnd_, fileDrop_ ? TRUE : FALSE);
+}
+
 void Win32Window::minimize() {
     ShowWindow(hwnd_, SW_MINIMIZE);
 }
@@ -373,6 +389,18 @@ bool Win32Window::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
             fire(closeRequest_);
             result = 0;
             return true;
+        case WM_DROPFILES: {
+            const HDROP drop = reinterpret_cast<HDROP>(wParam);
+            const bool any = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0;
+            const toolkit::FileChoice file = any ? droppedFile(drop) : toolkit::FileChoice{};
+            DragFinish(drop);
+            // A window that a modal dialog has disabled takes no drop, as it takes no click.
+            if (any && fileDrop_ && IsWindowEnabled(hwnd_) && !programEnded) {
+                fileDrop_(file);
+            }
+            result = 0;
+            return true;
+        }
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(hwnd_, &client);

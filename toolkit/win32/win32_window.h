@@ -46,6 +46,7 @@ public:
 
     void onLoad(toolkit::Handler handler) override { load_ = std::move(handler); }
     void onCloseRequest(toolkit::Handler handler) override { closeRequest_ = std::move(handler); }
+    void onFileDrop(toolkit::FileHandler handler) override;
 
     toolkit::Control& control(std::string_view name) override;
     toolkit::ScrollBar& scrollBar(std::string_view name) override;
@@ -91,6 +92,7 @@ private:
     HWND lastFocus_ = nullptr;
     toolkit::Handler load_;
     toolkit::Handler closeRequest_;
+    toolkit::FileHandler fileDrop_;
     bool open_ = false;
 };
 
