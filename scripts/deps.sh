@@ -21,6 +21,9 @@ PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 PERIMO_WAYLAND_PACKAGES=(sway xwayland wtype grim jq xdotool)
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
+# The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose
+# Japanese texts make its corpus (manual pages, a dictionary, documentation).
+PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).
 perimo_make_japanese_locale() {
