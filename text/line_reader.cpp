@@ -178,6 +178,10 @@ bool LineReader::startLineDecoder(std::string_view line) {
             return false;
         }
     }
+    // The file's last line ends the sample as it ends the file, perhaps cut short.
+    if (sourceDone_ && pos_ == buffer_.size()) {
+        sample.pop_back();
+    }
     if (sample.size() < kSample) {
         sample.append(buffer_, pos_, kSample - sample.size());
     }
