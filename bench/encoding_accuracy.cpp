@@ -177,16 +177,16 @@ struct RealSet {
 };
 
 const RealSet kRealSets[] = {
-    {"utf-8", "UTF-8"},         {"utf-8-bom", "UTF-8 with BOM"}, {"windows-31j", "Windows-31J"},
-    {"euc-jp", "EUC-JP"},       {"iso-2022-jp", "ISO-2022-JP"},  {"damaged", "damaged"},
+    {"utf-8", "UTF-8"},   {"utf-8-bom", "UTF-8 with BOM"}, {"windows-31j", "Windows-31J"},
+    {"euc-jp", "EUC-JP"}, {"iso-2022-jp", "ISO-2022-JP"},  {"damaged", "damaged"},
 };
 
 // The encoding a file of the corpus is in, by its folder or, for a damaged one, its name.
 const Folder& encodingOf(const std::string& folder, const std::string& file) {
-    const std::string key = folder != "damaged"             ? folder
-                            : file.rfind("CP932", 0) == 0   ? "windows-31j"
-                            : file.rfind("EUC-JP", 0) == 0  ? "euc-jp"
-                                                            : "utf-8";
+    const std::string key = folder != "damaged"            ? folder
+                            : file.rfind("CP932", 0) == 0  ? "windows-31j"
+                            : file.rfind("EUC-JP", 0) == 0 ? "euc-jp"
+                                                           : "utf-8";
     for (const Folder& candidate : kFolders) {
         if (key.rfind(candidate.name, 0) == 0) {
             return candidate;
@@ -258,8 +258,10 @@ bool printRealCorpus(const fs::path& corpus) {
         std::printf("| %s | %s | %s | %s | %s |\n", set.label, percent(ours).c_str(),
                     nkf.text().c_str(), uchardet.text().c_str(), icu.text().c_str());
         atLeastNkf = atLeastNkf && ours.right >= nkf.right;
-        for (auto [sum, part] :
-             {std::pair{&all, &ours}, {&allNkf, &nkf}, {&allUchardet, &uchardet}, {&allIcu, &icu}}) {
+        for (auto [sum, part] : {std::pair{&all, &ours},
+                                 {&allNkf, &nkf},
+                                 {&allUchardet, &uchardet},
+                                 {&allIcu, &icu}}) {
             sum->right += part->right;
             sum->all += part->all;
         }

@@ -82,8 +82,8 @@ long scoreEucJp(const unsigned char* p, std::size_t size) {
         const std::size_t length = lead == 0x8F ? 3 : 2;
         if (i + length > size) {
             // Cut short at the very end, unless what there is cannot start a character.
-            const bool prefix = (inRow(lead) || lead == 0x8E || lead == 0x8F) &&
-                                (i + 1 == size || inRow(p[i + 1]));
+            const bool prefix =
+                (inRow(lead) || lead == 0x8E || lead == 0x8F) && (i + 1 == size || inRow(p[i + 1]));
             score += prefix ? 0 : kFault;
             break;
         }

@@ -85,16 +85,16 @@ LineDecoder::LineDecoder(std::string_view sample) {
         const std::string_view line = sample.substr(start, end - start);
         start = end + 1;
         if (designatesCharset(line) || (!isValidUtf8(line) && !isDamagedUtf8(line))) {
-            codePageLines.append(line).push_back('\n');
+            codePageLines.append(line);
+            // The last line of the sample may be cut short, and is no fault for that.
+            if (end < sample.size()) {
+                codePageLines.push_back('\n');
+            }
         } else if (!isValidUtf8(line)) {
             damagedUtf8Lines.push_back(line);
         } else if (!isAscii(line)) {
             utf8Lines.push_back(line);
         }
-    }
-    // The last line of the sample may be cut short, and is no fault for that.
-    if (!codePageLines.empty() && sample.back() != '\n' && sample.back() != '\r') {
-        codePageLines.pop_back();
     }
     const std::optional<Detection> detection = detectCodePage(codePageLines);
     contentDecides_ = detection.has_value();
@@ -109,8 +109,8 @@ LineDecoder::LineDecoder(std::string_view sample) {
                                        : fewestFaults(codePageLines, detection->codePage);
         codePageEvident_ = detection->evident;
     }
-    mapping_ = showsMicrosoftMapping(codePage_, codePageLines) ? JisMapping::Microsoft
-                                                               : JisMapping::Jis;
+    mapping_ =
+        showsMicrosoftMapping(codePage_, codePageLines) ? JisMapping::Microsoft : JisMapping::Jis;
     // A line that looks like damaged UTF-8 is a line of the code page that the other lines show
     // where it reads cleanly in it (a line of kana in Windows-31J can look like UTF-8 with a few
     // faults); else it is UTF-8, cut short or with stray bytes.
@@ -205,8 +205,8 @@ void LineDecoder::appendLineOfUtf8File(std::string_view line, std::string& out) 
         if (detection && detection->evident) {
             codePage_ = detection->codePage;
             codePageEvident_ = true;
-            mapping_ = showsMicrosoftMapping(codePage_, line) ? JisMapping::Microsoft
-                                                              : JisMapping::Jis;
+            mapping_ =
+                showsMicrosoftMapping(codePage_, line) ? JisMapping::Microsoft : JisMapping::Jis;
         }
     }
     // Without evidence of a code page, bytes that are not UTF-8 are damage: a stray byte reads

@@ -261,8 +261,8 @@ TEST_F(TextInput, RealTextsAreReadAsWritten) {
         {"euc_jp_short_kana.txt", {"を参照してください。"}},
         // 銅 is U+01BC in UTF-8, ドミトリー UTF-8 with two faults.
         {"euc_jp_dictionary.txt",
-         {";; okuri-nasi entries.", "cu /銅/Copper/", "dmitri /ドミトリー/", "みなとみらい /港未来/",
-          "うで /腕/"}},
+         {";; okuri-nasi entries.", "cu /銅/Copper/", "dmitri /ドミトリー/",
+          "みなとみらい /港未来/", "うで /腕/"}},
         {"euc_jp_cut_short.txt", {".SH バグ報" + ffd}},
         {"euc_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
         {"iso_2022_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
@@ -275,8 +275,9 @@ TEST_F(TextInput, RealTextsAreReadAsWritten) {
         EXPECT_EQ(readLines(fileBytes((std::string("real_texts/") + file).c_str())), lines) << file;
     }
     // Microsoft's mapping where the text shows that Windows wrote it (① is NEC row 13).
-    EXPECT_EQ(readLines("\xAD\xA1\xA4\xCE\xBC\xEA\xBD\xE7 1\xA1\xC1\x33 \xA4\xF2\xBB\xB2\xBE\xC8\n"),
-              (std::vector<std::string>{"①の手順 1～3 を参照"}));
+    EXPECT_EQ(
+        readLines("\xAD\xA1\xA4\xCE\xBC\xEA\xBD\xE7 1\xA1\xC1\x33 \xA4\xF2\xBB\xB2\xBE\xC8\n"),
+        (std::vector<std::string>{"①の手順 1～3 を参照"}));
 }
 
 // Broken UTF-8 becomes one U+FFFD for each maximal subpart, as ICU reads it: the same characters
@@ -312,9 +313,15 @@ TEST_F(TextInput, BrokenUtf8ReadsAsIcuReadsIt) {
             for (int change = 0; change < 1 + round % 3; ++change) {
                 const std::size_t at = random() % bytes.size();
                 switch (random() % 3) {
-                    case 0: bytes[at] = byte(); break;
-                    case 1: bytes.erase(at, 1); break;
-                    default: bytes.insert(at, 1, byte()); break;
+                    case 0:
+                        bytes[at] = byte();
+                        break;
+                    case 1:
+                        bytes.erase(at, 1);
+                        break;
+                    default:
+                        bytes.insert(at, 1, byte());
+                        break;
                 }
             }
         }
