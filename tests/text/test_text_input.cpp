@@ -264,6 +264,10 @@ TEST_F(TextInput, RealTextsAreReadAsWritten) {
          {";; okuri-nasi entries.", "cu /銅/Copper/", "dmitri /ドミトリー/",
           "みなとみらい /港未来/", "うで /腕/"}},
         {"euc_jp_cut_short.txt", {".SH バグ報" + ffd}},
+        // Every fourth line is also valid UTF-8: 續僵 is 㔙K.
+        {"shift_jis_kanji_pairs.txt",
+         {"續僵", "久蜂", "萇冷", "稿殍", "箴曽", "嫌旋", "瓔牟", "輔寐", "艾泳", "貮凉",
+          "駭頁", "撮鑿", "齷彝", "倢蟻", "保燾", "漓寫", "茉斬", "凭肌", "圍埈", "所荅"}},
         {"euc_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
         {"iso_2022_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
         {"iso_2022_jp_3.txt", {"手順①と②"}},
