@@ -2,8 +2,10 @@
 // tests/fixtures/encodings: every text written in UTF-8 and converted with iconv into Windows-31J,
 // EUC-JP and ISO-2022-JP. For each encoding and kind of text it counts the files, and the single
 // lines holding anything but ASCII, whose encoding ICU's charset detection and uchardet name
-// right, and the files this program reads back exactly as written:
-//   perimo_bench_encodings [corpus folder]      (or scripts/bench)
+// right, and the files this program reads back exactly as written. Then the same for a corpus of
+// real Japanese texts (bench/japanese_corpus.sh builds it; scripts/bench runs both), with what
+// nkf --guess, uchardet and ICU's best answer name beside it:
+//   perimo_bench_encodings [corpus folder [real-text corpus folder]]      (or scripts/bench)
 #include <uchardet/uchardet.h>
 #include <unicode/ucsdet.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,11 +137,152 @@ struct Row {
         ours;
 };
 
+// The lines of a text as a reader shows them: each ended by LF, whatever ended it in the file.
+std::string normalisedLines(const std::string& bytes) {
+    std::string text;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        end = end == std::string::npos ? bytes.size() : end;
+        text.append(bytes, start, end - start).push_back('\n');
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return text;
+}
+
+// What nkf --guess names each file of a folder, by file name.
+std::map<std::string, std::string> nkfGuesses(const fs::path& folder) {
+    std::map<std::string, std::string> guesses;
+    std::string quoted = "'";
+    for (const char c : folder.string()) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    const std::string command = "cd " + quoted + "' && nkf --guess -- * 2>/dev/null";
+    const std::unique_ptr<FILE, decltype(&pclose)> out(popen(command.c_str(), "r"), pclose);
+    char line[4096];
+    while (out && std::fgets(line, sizeof line, out.get())) {
+        const std::string text = line;
+        const std::size_t colon = text.find(": ");
+        if (colon != std::string::npos) {
+            const std::string name = text.substr(colon + 2);
+            guesses[text.substr(0, colon)] = name.substr(0, name.find_first_of(" \n"));
+        }
+    }
+    return guesses;
+}
+
+struct RealSet {
+    const char* folder;
+    const char* label;
+};
+
+const RealSet kRealSets[] = {
+    {"utf-8", "UTF-8"},   {"utf-8-bom", "UTF-8 with BOM"}, {"windows-31j", "Windows-31J"},
+    {"euc-jp", "EUC-JP"}, {"iso-2022-jp", "ISO-2022-JP"},  {"damaged", "damaged"},
+};
+
+// The encoding a file of the corpus is in, by its folder or, for a damaged one, its name.
+const Folder& encodingOf(const std::string& folder, const std::string& file) {
+    const std::string key = folder != "damaged"            ? folder
+                            : file.rfind("CP932", 0) == 0  ? "windows-31j"
+                            : file.rfind("EUC-JP", 0) == 0 ? "euc-jp"
+                                                           : "utf-8";
+    for (const Folder& candidate : kFolders) {
+        if (key.rfind(candidate.name, 0) == 0) {
+            return candidate;
+        }
+    }
+    return kFolders[0];
+}
+
+bool nkfNames(const Folder& folder, const std::string& guess) {
+    const std::string label = folder.label;
+    if (label == "Windows-31J") {
+        return guess == "Shift_JIS" || guess == "CP932" || guess == "WINDOWS-31J";
+    }
+    if (label == "EUC-JP") {
+        return guess == "EUC-JP" || guess == "eucJP-ms" || guess == "CP51932";
+    }
+    return guess.rfind(label, 0) == 0;  // UTF-8, UTF-8 (BOM), ISO-2022-JP and its variants
+}
+
+std::string percent(const Count& count) {
+    char out[48];
+    std::snprintf(out, sizeof out, "%d of %d (%.1f %%)", count.right, count.all,
+                  count.all ? 100.0 * count.right / count.all : 0.0);
+    return out;
+}
+
+// The table for the corpus of real texts; true when its targets are met.
+bool printRealCorpus(const fs::path& corpus) {
+    if (!fs::exists(corpus / "expected")) {
+        std::printf("No corpus of real texts at %s: bench/japanese_corpus.sh builds it.\n",
+                    corpus.string().c_str());
+        return true;
+    }
+    std::printf(
+        "Real texts (%s):\n\n"
+        "| set | files read back exactly | nkf --guess | uchardet | ICU |\n"
+        "|---|---:|---:|---:|---:|\n",
+        corpus.string().c_str());
+    Count all, allNkf, allUchardet, allIcu;
+    bool atLeastNkf = true;
+    std::vector<std::string> misread;
+    for (const RealSet& set : kRealSets) {
+        Count ours, nkf, uchardet, icu;
+        const std::map<std::string, std::string> guesses = nkfGuesses(corpus / set.folder);
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(corpus / set.folder)) {
+            files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files) {
+            const std::string file = path.filename().string();
+            const Folder& encoding = encodingOf(set.folder, file);
+            const auto named = [&](const std::string& name) {
+                return std::find(encoding.names.begin(), encoding.names.end(), name) !=
+                       encoding.names.end();
+            };
+            const std::string bytes = readBytes(path);
+            const auto guess = guesses.find(file);
+            nkf.add(guess != guesses.end() && nkfNames(encoding, guess->second));
+            uchardet.add(named(uchardetName(bytes)));
+            icu.add(named(icuName(bytes)));
+            const bool right =
+                readBack(path) == normalisedLines(readBytes(corpus / "expected" / file));
+            ours.add(right);
+            if (!right) {
+                misread.push_back(std::string(set.folder) + "/" + file);
+            }
+        }
+        std::printf("| %s | %s | %s | %s | %s |\n", set.label, percent(ours).c_str(),
+                    nkf.text().c_str(), uchardet.text().c_str(), icu.text().c_str());
+        atLeastNkf = atLeastNkf && ours.right >= nkf.right;
+        for (auto [sum, part] : {std::pair{&all, &ours},
+                                 {&allNkf, &nkf},
+                                 {&allUchardet, &uchardet},
+                                 {&allIcu, &icu}}) {
+            sum->right += part->right;
+            sum->all += part->all;
+        }
+    }
+    std::printf("| all | %s | %s | %s | %s |\n\n", percent(all).c_str(), allNkf.text().c_str(),
+                allUchardet.text().c_str(), allIcu.text().c_str());
+    for (const std::string& file : misread) {
+        std::printf("  misread: %s\n", file.c_str());
+    }
+    const bool met = all.right * 100 >= all.all * 99 && atLeastNkf;
+    std::printf("\n%-52s %10s       target %-14s %s\n", "real texts read back right",
+                all.text().c_str(), ">= 99%, >= nkf", met ? "met" : "MISSED");
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     const fs::path corpus = argc > 1 ? fs::path(argv[1]) : fs::path(PERIMO_CORPUS);
+    const fs::path realCorpus = argc > 2 ? fs::path(argv[2]) : fs::path(PERIMO_REAL_CORPUS);
     std::map<std::string, std::string> misses;  // what each detector said instead
     Row total;
     std::printf(
@@ -212,5 +356,7 @@ int main(int argc, char** argv) {
     std::snprintf(target, sizeof target, ">= %d (ICU)", floor);
     std::printf("\n%-52s %10s       target %-14s %s\n", "files read back right",
                 total.ours.text().c_str(), target, total.ours.right >= floor ? "met" : "MISSED");
+    std::printf("\n");
+    printRealCorpus(realCorpus);
     return 0;
 }

@@ -25,6 +25,9 @@ PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
 # The tests on KDE Plasma's compositor, with Plasma's title bars.
 PERIMO_KDE_PACKAGES=(kwin-wayland kwin-style-breeze xwayland dbus xdotool x11-utils)
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
+# The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose
+# Japanese texts make its corpus (manual pages, a dictionary, documentation).
+PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).
 perimo_make_japanese_locale() {

@@ -1,5 +1,6 @@
 #include "text/code_page_table_posix.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -113,6 +114,20 @@ CodePageTable::CodePageTable(const char* codePage, unsigned char threeByteLead) 
         asciiAsItIs_ = asciiAsItIs_ && single_[byte] == pack(byte);
     }
     usable_ = true;
+}
+
+void CodePageTable::fillGapsFrom(const CodePageTable& other) {
+    if (!other.usable_ || !usable_) {
+        return;
+    }
+    const auto fill = [](Utf8* to, const Utf8* from, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            to[i] = to[i] == kNone ? from[i] : to[i];
+        }
+    };
+    fill(single_.data(), other.single_.data(), single_.size());
+    fill(pairs_.data(), other.pairs_.data(), std::min(pairs_.size(), other.pairs_.size()));
+    fill(triples_.data(), other.triples_.data(), std::min(triples_.size(), other.triples_.size()));
 }
 
 CodePageTable::Utf8 CodePageTable::pair(unsigned char lead, unsigned char trail) const {

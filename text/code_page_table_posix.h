@@ -28,6 +28,9 @@ public:
 
     bool usable() const { return usable_; }
 
+    // Takes other's characters for the codes this table has none for.
+    void fillGapsFrom(const CodePageTable& other);
+
     // As iconv would, each byte it cannot convert becoming U+FFFD; false when there was one.
     bool append(std::string_view bytes, std::string& out) const;
 

@@ -15,41 +15,57 @@ constexpr char32_t kReplacement = 0xFFFD;
 // Valid sequences for each fault, at least, in UTF-8 that was damaged rather than never UTF-8.
 constexpr std::size_t kDamagedRatio = 4;
 
-// Length of the valid UTF-8 sequence at the start of bytes, or 0 when it is invalid.
-std::size_t validSequenceLength(std::string_view bytes) {
+// The second byte's range after a lead byte, and the sequence's length; 0 for a byte that
+// starts none.
+struct Lead {
+    std::size_t length;
+    unsigned char low, high;
+};
+
+Lead leadOf(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return {2, 0x80, 0xBF};
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        // No overlong forms, no surrogates.
+        return {3, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+                static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF)};
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        // Nothing above U+10FFFF.
+        return {4, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+                static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF)};
+    }
+    return {0, 0, 0};
+}
+
+// How many bytes at the start of bytes begin a well-formed sequence, up to its whole length:
+// the sequence's length when it is valid, else its maximal subpart, which becomes one U+FFFD
+// (as ICU, browsers and Python count them). Never 0.
+std::size_t sequencePrefix(std::string_view bytes, bool& valid) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
+    valid = true;
+    if (byte(0) < 0x80) {
         return 1;
     }
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;  // no overlong forms
-        if (lead == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
+    const Lead lead = leadOf(byte(0));
+    valid = false;
+    if (lead.length == 0 || bytes.size() < 2 || byte(1) < lead.low || byte(1) > lead.high) {
+        return 1;
     }
-    if (bytes.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
+    std::size_t i = 2;
+    while (i < lead.length && i < bytes.size() && (byte(i) & 0xC0) == 0x80) {
+        ++i;
     }
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
+    valid = i == lead.length;
+    return i;
+}
+
+// Length of the valid UTF-8 sequence at the start of bytes, or 0 when it is invalid.
+std::size_t validSequenceLength(std::string_view bytes) {
+    bool valid;
+    const std::size_t length = sequencePrefix(bytes, valid);
+    return valid ? length : 0;
 }
 
 }  // namespace
@@ -138,41 +154,41 @@ bool isDamagedUtf8(std::string_view bytes) {
             break;
         }
     }
+    const bool cutShort = end < bytes.size();
     std::size_t valid = 0;
-    std::size_t faults = end < bytes.size() ? 1 : 0;
+    std::size_t faults = 0;
     std::size_t i = 0;
     while (i < end) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t length = validSequenceLength(bytes.substr(i, end - i));
-        if (length == 0) {
-            ++faults;
-            ++i;
-        } else {
-            ++valid;
-            i += length;
-        }
+        bool validSequence;
+        i += sequencePrefix(bytes.substr(i, end - i), validSequence);
+        ++(validSequence ? valid : faults);
         // A line in another encoding has many more; give up once it is clear.
-        if (faults > 0 && faults * kDamagedRatio > valid + (end - i) / 2) {
+        if (faults > 0 && (faults + cutShort) * kDamagedRatio > valid + (end - i) / 2) {
             return false;
         }
     }
-    return faults > 0 && valid >= faults * kDamagedRatio;
+    // A line whose only fault is its end cut short needs only a little UTF-8 before it: a line
+    // in a code page is seldom valid UTF-8 for even two characters.
+    constexpr std::size_t kValidBeforeCut = 2;
+    return (cutShort && faults == 0 && valid >= kValidBeforeCut) ||
+           (faults > 0 && valid >= (faults + cutShort) * kDamagedRatio);
 }
 
 void appendSanitizedUtf8(std::string_view bytes, std::string& out) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const std::size_t length = validSequenceLength(bytes.substr(i));
-        if (length == 0) {
-            appendCodePoint(kReplacement, out);
-            ++i;
-        } else {
+        bool valid;
+        const std::size_t length = sequencePrefix(bytes.substr(i), valid);
+        if (valid) {
             out.append(bytes.substr(i, length));
-            i += length;
+        } else {
+            appendCodePoint(kReplacement, out);
         }
+        i += length;
     }
 }
 

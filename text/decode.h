@@ -13,9 +13,14 @@ enum class Encoding {
     Utf16LE,
     Utf16BE,
     Windows31J,  // Shift_JIS with the NEC and IBM extensions
-    EucJp,       // with the same extensions, as Windows and iconv's EUC-JP-MS have them
+    EucJp,       // also JIS X 0212, and the same extensions as Windows has them
     Iso2022Jp,   // also JIS X 0212 and 0213 where a line designates them
 };
+
+// What the JIS X 0208 codes of EUC-JP and ISO-2022-JP stand for where JIS and Microsoft differ:
+// 〜 ‖ − ¢ £ ¬ for Unix systems, ～ ∥ － ￠ ￡ ￢ for text that Windows wrote. The codes that only
+// Microsoft's mapping has (NEC row 13, the IBM extensions) read the same either way.
+enum class JisMapping { Jis, Microsoft };
 
 struct ByteOrderMark {
     Encoding encoding;
@@ -53,6 +58,11 @@ void appendSystemCodePage(std::string_view line, std::string& out);
 // Appends one line in the given Japanese code page as UTF-8, each byte that starts no character
 // as U+FFFD; false when there was such a byte. SystemCodePage stands for the locale's own
 // character set where that is not UTF-8.
-bool appendCodePage(Encoding codePage, std::string_view line, std::string& out);
+bool appendCodePage(Encoding codePage, std::string_view line, std::string& out,
+                    JisMapping mapping = JisMapping::Jis);
+
+// Whether bytes in EUC-JP or ISO-2022-JP hold a character that only Microsoft's mapping has, so
+// that they come from Windows and its mapping reads them.
+bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes);
 
 }  // namespace text

@@ -17,9 +17,23 @@ const CodePageTable& windows31J() {
 }
 
 // EUC-JP as Windows writes it: NEC row 13 and the IBM extensions beside JIS X 0208 and 0212.
-const CodePageTable& eucJp() {
+const CodePageTable& eucJpMicrosoft() {
     static const CodePageTable table("EUC-JP-MS", 0x8F);
     return table;
+}
+
+// EUC-JP as Unix systems write it, with Microsoft's extensions where JIS has nothing.
+const CodePageTable& eucJpJis() {
+    static const CodePageTable table = [] {
+        CodePageTable jis("EUC-JP", 0x8F);
+        jis.fillGapsFrom(eucJpMicrosoft());
+        return jis.usable() ? jis : eucJpMicrosoft();
+    }();
+    return table;
+}
+
+const CodePageTable& eucJp(JisMapping mapping) {
+    return mapping == JisMapping::Jis ? eucJpJis() : eucJpMicrosoft();
 }
 
 bool appendWithTable(const CodePageTable& table, std::string_view line, std::string& out) {
@@ -64,14 +78,14 @@ bool designatesJisX0213(std::string_view line) {
     return false;
 }
 
-bool appendIso2022Jp(std::string_view line, std::string& out) {
+bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out) {
     if (designatesJisX0213(line)) {
         static const iconv_t converter = iconv_open("UTF-8", "ISO-2022-JP-3");
         if (converter != reinterpret_cast<iconv_t>(-1)) {
             return appendConverted(converter, line, out);
         }
     }
-    const CodePageTable& table = eucJp();
+    const CodePageTable& table = eucJp(mapping);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
     const auto inRow = [](unsigned char b) { return b >= 0x21 && b <= 0x7E; };
     Charset charset = Charset::Ascii;  // each line starts in ASCII
@@ -118,14 +132,15 @@ bool appendIso2022Jp(std::string_view line, std::string& out) {
 
 }  // namespace
 
-bool appendCodePage(Encoding codePage, std::string_view line, std::string& out) {
+bool appendCodePage(Encoding codePage, std::string_view line, std::string& out,
+                    JisMapping mapping) {
     switch (codePage) {
         case Encoding::Windows31J:
             return appendWithTable(windows31J(), line, out);
         case Encoding::EucJp:
-            return appendWithTable(eucJp(), line, out);
+            return appendWithTable(eucJp(mapping), line, out);
         case Encoding::Iso2022Jp:
-            return appendIso2022Jp(line, out);
+            return appendIso2022Jp(line, mapping, out);
         case Encoding::SystemCodePage: {
             static const iconv_t converter = iconv_open("UTF-8", nl_langinfo(CODESET));
             if (converter != reinterpret_cast<iconv_t>(-1)) {
@@ -140,6 +155,51 @@ bool appendCodePage(Encoding codePage, std::string_view line, std::string& out) 
     }
     appendSanitizedUtf8(line, out);
     return isValidUtf8(line);
+}
+
+bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes) {
+    // NEC row 13 and IBM's rows 89 to 92 of JIS X 0208, and IBM's rows 83 and 84 of JIS X 0212.
+    const auto microsoftRow = [](unsigned char row) {
+        return row == 13 || (row >= 89 && row <= 92);
+    };
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (codePage == Encoding::EucJp) {
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+            const unsigned char lead = byte(i);
+            if (lead < 0x80) {
+                continue;
+            }
+            if (lead == 0x8F) {
+                if (byte(i + 1) == 0xF3 || byte(i + 1) == 0xF4) {
+                    return true;
+                }
+                i += 2;
+            } else if (lead >= 0xA1 && lead <= 0xFE && microsoftRow(lead - 0xA0)) {
+                return true;
+            } else {
+                ++i;
+            }
+        }
+        return false;
+    }
+    if (codePage == Encoding::Iso2022Jp) {
+        Charset charset = Charset::Ascii;
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+            if (byte(i) == 0x1B) {
+                if (const std::size_t length = designation(bytes.substr(i), charset)) {
+                    i += length - 1;
+                }
+            } else if (byte(i) == '\n') {
+                charset = Charset::Ascii;
+            } else if (charset == Charset::Jis0208 && byte(i) > 0x20 && byte(i) < 0x7F) {
+                if (microsoftRow(byte(i) - 0x20)) {
+                    return true;
+                }
+                ++i;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace text

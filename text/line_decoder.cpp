@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/detect_encoding.h"
+#include "text/japanese_evidence.h"
 
 namespace text {
 
@@ -20,6 +21,25 @@ bool designatesCharset(std::string_view line) {
         }
     }
     return false;
+}
+
+// A code page that the bytes show beyond doubt: ISO-2022-JP by its escapes in 7-bit text, or the
+// one of EUC-JP and Windows-31J that reads them as far more plausible Japanese.
+std::optional<Encoding> codePageShown(std::string_view lines) {
+    if (designatesCharset(lines) && isAscii(lines)) {
+        return Encoding::Iso2022Jp;
+    }
+    // At least a few kana, and a clear lead: one stray byte in UTF-8 shows nothing.
+    constexpr long kLeast = 6;
+    constexpr long kLead = 4;
+    const CodePageScores scores = scoreJapaneseCodePages(lines);
+    if (scores.eucJp >= std::max(scores.windows31J + kLead, kLeast)) {
+        return Encoding::EucJp;
+    }
+    if (scores.windows31J >= std::max(scores.eucJp + kLead, kLeast)) {
+        return Encoding::Windows31J;
+    }
+    return std::nullopt;
 }
 
 std::size_t replacements(std::string_view utf8) {
@@ -57,6 +77,7 @@ LineDecoder::LineDecoder(std::string_view sample) {
     // The lines that are not UTF-8 go to the detector together; UTF-8 needs no detector.
     std::string codePageLines;
     std::vector<std::string_view> utf8Lines;
+    std::vector<std::string_view> damagedUtf8Lines;
     std::size_t start = 0;
     while (start < sample.size()) {
         std::size_t end = sample.find_first_of("\r\n", start);
@@ -64,9 +85,13 @@ LineDecoder::LineDecoder(std::string_view sample) {
         const std::string_view line = sample.substr(start, end - start);
         start = end + 1;
         if (designatesCharset(line) || (!isValidUtf8(line) && !isDamagedUtf8(line))) {
-            codePageLines.append(line).push_back('\n');
-        } else if (isDamagedUtf8(line)) {
-            utf8Lines_ = true;
+            codePageLines.append(line);
+            // The last line of the sample may be cut short, and is no fault for that.
+            if (end < sample.size()) {
+                codePageLines.push_back('\n');
+            }
+        } else if (!isValidUtf8(line)) {
+            damagedUtf8Lines.push_back(line);
         } else if (!isAscii(line)) {
             utf8Lines.push_back(line);
         }
@@ -76,16 +101,32 @@ LineDecoder::LineDecoder(std::string_view sample) {
     if (!detection) {
         return;
     }
-    codePage_ =
-        detection->evident ? detection->codePage : fewestFaults(codePageLines, detection->codePage);
-    codePageEvident_ = detection->evident;
+    if (const std::optional<Encoding> shown = codePageShown(codePageLines)) {
+        codePage_ = *shown;
+        codePageEvident_ = true;
+    } else {
+        codePage_ = detection->evident ? detection->codePage
+                                       : fewestFaults(codePageLines, detection->codePage);
+        codePageEvident_ = detection->evident;
+    }
+    mapping_ =
+        showsMicrosoftMapping(codePage_, codePageLines) ? JisMapping::Microsoft : JisMapping::Jis;
+    // A line that looks like damaged UTF-8 is a line of the code page that the other lines show
+    // where it reads cleanly in it (a line of kana in Windows-31J can look like UTF-8 with a few
+    // faults); else it is UTF-8, cut short or with stray bytes.
+    std::string decoded;
+    for (const std::string_view line : damagedUtf8Lines) {
+        if (codePageLines.empty() || !codePageEvident_ ||
+            !appendCodePage(codePage_, line, decoded, mapping_)) {
+            utf8Lines_ = true;
+        }
+    }
     // Beside lines of a code page, a UTF-8 line shows that the file holds UTF-8 when it does not
     // decode in that code page as well; where it does, it counts only against a code page the
     // content does not show, and with more characters than fit both by chance.
-    std::string decoded;
     std::size_t ambiguousCharacters = 0;
     for (const std::string_view line : utf8Lines) {
-        if (!appendCodePage(codePage_, line, decoded)) {
+        if (!appendCodePage(codePage_, line, decoded, mapping_)) {
             utf8Lines_ = true;
         }
         ambiguousCharacters +=
@@ -125,7 +166,7 @@ void LineDecoder::append(std::string_view line, std::string& out) {
         return;
     }
     if (codePage_ == Encoding::Iso2022Jp && designatesCharset(line)) {
-        appendCodePage(codePage_, line, out);
+        appendCodePage(codePage_, line, out, mapping_);
         return;
     }
     if (utf8Lines_) {
@@ -135,13 +176,14 @@ void LineDecoder::append(std::string_view line, std::string& out) {
     // The sample is all in one code page: a line that decodes in it stays in it, even where its
     // bytes happen to form UTF-8 too.
     const std::size_t had = out.size();
-    if (appendCodePage(codePage_, line, out)) {
+    if (appendCodePage(codePage_, line, out, mapping_)) {
         return;
     }
-    // Where it does not, the reading that leaves fewer bytes undecoded wins.
+    // Where it does not, the reading that leaves fewer bytes undecoded wins; UTF-8 among equals,
+    // since bytes of a code page seldom form valid UTF-8 by chance.
     std::string asUtf8;
     appendSanitizedUtf8(line, asUtf8);
-    if (replacements(asUtf8) < replacements(std::string_view(out).substr(had))) {
+    if (replacements(asUtf8) <= replacements(std::string_view(out).substr(had))) {
         out.resize(had);
         out += asUtf8;
     }
@@ -157,16 +199,20 @@ void LineDecoder::appendLineOfUtf8File(std::string_view line, std::string& out) 
     const bool damaged = isDamagedUtf8(line);
     if (!damaged && !codePageEvident_) {
         // Code-page lines that come after the sample settle their code page once they show it.
-        const std::optional<Detection> detection = detectCodePage(line);
+        const std::optional<Encoding> shown = codePageShown(line);
+        const std::optional<Detection> detection =
+            shown ? Detection{*shown, true} : detectCodePage(line);
         if (detection && detection->evident) {
             codePage_ = detection->codePage;
             codePageEvident_ = true;
+            mapping_ =
+                showsMicrosoftMapping(codePage_, line) ? JisMapping::Microsoft : JisMapping::Jis;
         }
     }
     // Without evidence of a code page, bytes that are not UTF-8 are damage: a stray byte reads
     // as a code page's character as easily as a line in it does.
     if (!damaged && codePageEvident_) {
-        appendCodePage(codePage_, line, out);
+        appendCodePage(codePage_, line, out, mapping_);
     } else {
         appendSanitizedUtf8(line, out);
     }

@@ -31,6 +31,7 @@ private:
     bool utf8Lines_ = false;                        // the sample holds UTF-8 beyond ASCII
     Encoding codePage_ = Encoding::SystemCodePage;  // of the lines that are not UTF-8
     bool codePageEvident_ = false;
+    JisMapping mapping_ = JisMapping::Jis;
     std::string scratch_;  // room for decoding a line
 };
 

@@ -171,12 +171,19 @@ bool LineReader::decode(std::string& line, bool validUtf8) {
 // the bytes arrive.
 bool LineReader::startLineDecoder(std::string_view line) {
     constexpr std::size_t kSample = LineDecoder::kSampleBytes;
+    // A line that fills the sample ends it cut short, as the file's last line ends it.
     std::string sample(line.substr(0, kSample));
-    sample.push_back('\n');
+    if (sample.size() < kSample) {
+        sample.push_back('\n');
+    }
     while (!sourceDone_ && buffer_.size() - pos_ < kSample - std::min(kSample, sample.size())) {
         if (!fill()) {
             return false;
         }
+    }
+    // Whether the file goes on after the line is known only where the sample asked for more.
+    if (line.size() + 1 < kSample && sourceDone_ && pos_ == buffer_.size()) {
+        sample.pop_back();
     }
     if (sample.size() < kSample) {
         sample.append(buffer_, pos_, kSample - sample.size());

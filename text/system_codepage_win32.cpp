@@ -61,8 +61,13 @@ UINT codePageOf(Encoding encoding) {
 
 }  // namespace
 
-bool appendCodePage(Encoding codePage, std::string_view line, std::string& out) {
+// Windows's own code pages map JIS X 0208 as Microsoft does.
+bool appendCodePage(Encoding codePage, std::string_view line, std::string& out, JisMapping) {
     return appendConverted(codePageOf(codePage), line, out);
+}
+
+bool showsMicrosoftMapping(Encoding, std::string_view) {
+    return true;
 }
 
 bool systemCodePageIsUtf8() {

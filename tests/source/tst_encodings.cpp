@@ -44,10 +44,10 @@ private slots:
     void readsEachFileAsWritten_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("text");
-        // One long UTF-8 line cut inside its last character: still UTF-8, each byte of the cut
-        // character U+FFFD.
+        // One long UTF-8 line cut inside its last character: still UTF-8, what is left of the
+        // cut character one U+FFFD.
         QTest::newRow("UTF-8 cut short")
-            << "utf8_cut_short.txt" << kUtf8Line.chopped(1) + QString(2, QChar(0xFFFD));
+            << "utf8_cut_short.txt" << kUtf8Line.chopped(1) + QChar(0xFFFD);
         // Read as Windows-31J, "r\xE9s" would be r and a kanji.
         QTest::newRow("UTF-8 log, stray Latin-1 bytes")
             << "utf8_stray_latin1.log"

@@ -148,8 +148,8 @@ const Case kCases[] = {
      },
      {},
      true,
-     "ab\xEF\xBF\xBD\xEF\xBF\xBD",
-     4},
+     "ab\xEF\xBF\xBD",  // one U+FFFD for what is left of the character
+     3},
     {"UTF-16 with an odd byte count",
      [](const fs::path& dir) {
          return write(dir / "odd.txt", std::string("\xFF\xFE"

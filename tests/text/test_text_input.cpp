@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "text/decode.h"
@@ -246,6 +249,91 @@ TEST_F(TextInput, LinesAreReadByWhatTheyAndTheFileShow) {
             EXPECT_EQ(readLines(c.bytes, chunk), c.lines) << c.what << ", chunk " << chunk;
         }
     }
+}
+
+// Real texts that were misread, cut down to what shows each fault: the content decides between
+// EUC-JP and Windows-31J even for a few words, a line that merely looks like UTF-8 stays in the
+// file's code page, JIS X 0213 is decoded, Unix texts mean JIS's characters, and damaged UTF-8
+// stays UTF-8.
+TEST_F(TextInput, RealTextsAreReadAsWritten) {
+    const std::string ffd = "\xEF\xBF\xBD";
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"euc_jp_short_kana.txt", {"を参照してください。"}},
+        // 銅 is U+01BC in UTF-8, ドミトリー UTF-8 with two faults.
+        {"euc_jp_dictionary.txt",
+         {";; okuri-nasi entries.", "cu /銅/Copper/", "dmitri /ドミトリー/",
+          "みなとみらい /港未来/", "うで /腕/"}},
+        {"euc_jp_cut_short.txt", {".SH バグ報" + ffd}},
+        // Every fourth line is also valid UTF-8: 續僵 is 㔙K.
+        {"shift_jis_kanji_pairs.txt",
+         {"續僵", "久蜂", "萇冷", "稿殍", "箴曽", "嫌旋", "瓔牟", "輔寐", "艾泳", "貮凉",
+          "駭頁", "撮鑿", "齷彝", "倢蟻", "保燾", "漓寫", "茉斬", "凭肌", "圍埈", "所荅"}},
+        {"euc_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
+        {"iso_2022_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
+        {"iso_2022_jp_3.txt", {"手順①と②"}},
+        {"iso_2022_jp_2004.txt", {"①と②"}},
+        {"utf8_cut_inside_character.txt", {"あいう" + ffd}},
+        {"utf8_stray_byte_short.txt", {"archi" + ffd + "/アーキ/"}},
+    };
+    for (const auto& [file, lines] : cases) {
+        EXPECT_EQ(readLines(fileBytes((std::string("real_texts/") + file).c_str())), lines) << file;
+    }
+    // Microsoft's mapping where the text shows that Windows wrote it (① is NEC row 13).
+    EXPECT_EQ(
+        readLines("\xAD\xA1\xA4\xCE\xBC\xEA\xBD\xE7 1\xA1\xC1\x33 \xA4\xF2\xBB\xB2\xBE\xC8\n"),
+        (std::vector<std::string>{"①の手順 1～3 を参照"}));
+}
+
+// Broken UTF-8 becomes one U+FFFD for each maximal subpart, as ICU reads it: the same characters
+// and replacements for random bytes and for Japanese text with bytes changed, cut and inserted.
+TEST_F(TextInput, BrokenUtf8ReadsAsIcuReadsIt) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("UTF-8", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const auto viaIcu = [&](const std::string& bytes) {
+        std::u16string utf16(bytes.size() + 1, u'\0');
+        UErrorCode error = U_ZERO_ERROR;
+        const int32_t length =
+            ucnv_toUChars(converter, utf16.data(), static_cast<int32_t>(utf16.size()), bytes.data(),
+                          static_cast<int32_t>(bytes.size()), &error);
+        std::string utf8(4 * bytes.size() + 4, '\0');
+        int32_t utf8Length = 0;
+        u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &utf8Length, utf16.data(),
+                    length, &error);
+        EXPECT_TRUE(U_SUCCESS(error));
+        utf8.resize(static_cast<std::size_t>(utf8Length));
+        return utf8;
+    };
+    std::mt19937 random(20261214);
+    const auto byte = [&] { return static_cast<char>(random() & 0xFF); };
+    const std::string japanese = "日本語のテキスト、ｱｲｳ😀 café";
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        if (round % 2 == 0) {
+            bytes.resize(random() % 24);
+            std::generate(bytes.begin(), bytes.end(), byte);
+        } else {
+            bytes = japanese;
+            for (int change = 0; change < 1 + round % 3; ++change) {
+                const std::size_t at = random() % bytes.size();
+                switch (random() % 3) {
+                    case 0:
+                        bytes[at] = byte();
+                        break;
+                    case 1:
+                        bytes.erase(at, 1);
+                        break;
+                    default:
+                        bytes.insert(at, 1, byte());
+                        break;
+                }
+            }
+        }
+        std::string ours;
+        text::appendSanitizedUtf8(bytes, ours);
+        ASSERT_EQ(ours, viaIcu(bytes)) << ::testing::PrintToString(bytes);
+    }
+    ucnv_close(converter);
 }
 
 TEST_F(TextInput, AReadThatFailsPartWayIsReported) {
