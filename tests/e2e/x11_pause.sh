@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The real program on X11 (Xvfb and icewm) at Max with a long one-line text, while the X server
+# stops for five seconds: the program lives, its title moves again soon after the server does,
+# and the text has gone on with the clock meanwhile.
+#
+#   x11_pause.sh PERIMO
+set -euo pipefail
+
+perimo=$(realpath "$1")
+source "$(dirname "$0")/desktop.sh"
+source "$e2e_dir/../support/measuring.sh"
+source "$e2e_dir/../support/pausing.sh"
+command -v jq >/dev/null || fail "jq is not installed"
+start_desktop
+long_text "$scratch/long.txt"
+
+alive() { kill -0 "$app" 2>/dev/null && ! ps -o stat= -p "$app" | grep -q Z; }
+read_position() {
+    title=$(title_of "$main")
+    [[ "$title" == [０-９・]* ]] || return 1
+    position=$(position_of "$title")
+    seen_at=$EPOCHREALTIME
+}
+
+step "X11: Max, the long text"
+start_perimo
+keys Tab Home
+load_until_running "$main" "$scratch/long.txt"
+check_pause 5 "$xvfb_pid"
+step "passed"
