@@ -17,9 +17,9 @@ long_text "$scratch/long.txt"
 alive() { kill -0 "$app" 2>/dev/null && ! ps -o stat= -p "$app" | grep -q Z; }
 read_position() {
     title=$(title_of "$main")
+    seen_at=$EPOCHREALTIME
     [[ "$title" == [０-９・]* ]] || return 1
     position=$(position_of "$title")
-    seen_at=$EPOCHREALTIME
 }
 
 step "X11: Max, the long text"

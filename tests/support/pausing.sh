@@ -10,11 +10,13 @@ moved_on() {
 }
 
 # check_pause SECONDS PID: stops the process for the given seconds. The program must live, its
-# title must move again within a second of the resume, and the text must have gone on at the
-# rate it ran before, within an eighth of what it ran and a third of a second (ticks a busy
-# machine loses); a program that waited for the window system would be the pause behind.
+# title must move again within a second of the resume, and the text must have gone on with the
+# clock meanwhile: at least at the rate it ran before, less an eighth and a third of a second
+# (ticks a busy machine loses), at most at Max's 2000 characters a second (a stopped compositor
+# leaves the program more of the machine, so it may run faster than before). A program that
+# waited for the window system would be the pause behind.
 check_pause() {
-    local seconds=$1 pid=$2 p0 t0 p1 t1 rate resumed moved_ms expected off tolerance
+    local seconds=$1 pid=$2 p0 t0 p1 t1 rate resumed moved_ms least most
     read_position || fail "no title shows the text before the pause"
     p0=$position t0=$seen_at
     sleep 2
@@ -29,15 +31,12 @@ check_pause() {
     alive || fail "the program died while the window system was stopped for $seconds s"
     poll_until 10 moved_on || fail "the title stood still after the window system resumed"
     moved_ms=$(awk -v a="$resumed" -v b="$seen_at" 'BEGIN { printf "%d", (b - a) * 1000 }')
-    expected=$(awk -v p="$p1" -v r="$rate" -v s="$t1" -v e="$seen_at" \
-        'BEGIN { printf "%d", p + r * (e - s) }')
-    off=$((position - expected))
-    tolerance=$(awk -v r="$rate" -v s="$t1" -v e="$seen_at" \
-        'BEGIN { printf "%d", r * (e - s) / 8 + r / 3 }')
+    read -r least most < <(awk -v p="$p1" -v r="$rate" -v s="$t1" -v e="$seen_at" \
+        'BEGIN { printf "%d %d\n", p + r * (e - s) * 7 / 8 - r / 3, p + 2000 * (e - s) + 16 }')
     step "stopped $seconds s: the title moved $moved_ms ms after the resume, at character" \
-        "$position, $off from where $rate characters a second since $p1 put it (within $tolerance)"
+        "$position; the clock puts it at $least to $most ($rate characters a second before)"
     alive || fail "the program died after the window system resumed from $seconds s"
     [ "$moved_ms" -le 1000 ] || fail "the title moved only $moved_ms ms after the resume"
-    [ "${off#-}" -le "$tolerance" ] ||
-        fail "the text is $off characters from where the clock puts it"
+    [ "$position" -ge "$least" ] && [ "$position" -le "$most" ] ||
+        fail "the text is at character $position, not where the clock puts it"
 }

@@ -17,13 +17,14 @@ long_text "$scratch/long.txt"
 
 source "$(dirname "$0")/../support/pausing.sh"
 
-# The window of the program showing the text, where in the text its title starts, and when.
+# The window of the program showing the text, where in the text its title starts, and when sway
+# told.
 read_position() {
     read_tree || return 1
     title=$(windows_of "$app" | jq -r 'select(.name | test("^[０-９・]")) | .name' | head -n1)
     [ -n "$title" ] || return 1
     position=$(position_of "$title")
-    seen_at=$EPOCHREALTIME
+    seen_at=$tree_at
 }
 
 step "native Wayland at ${screen_w}x${screen_h}, Max, the long text"
@@ -40,6 +41,9 @@ wait_until "strip window appearing titled ペリモ ウインドウ" has_window_
 width=$(window_field "$app" "ペリモ ウインドウ" .rect.width)
 step "strip window $width px wide"
 [ $((screen_w - width)) -le 8 ] || fail "strip window $width px wide, expected the screen's $screen_w"
+con=$(window_field "$app" "ペリモ" .id) || fail "no main window"
+as_user swaymsg "[con_id=$con] focus" >/dev/null
+wait_until "main window taking the keyboard" window_field "$app" "ペリモ" 'select(.focused)'
 start_run_natively "$scratch/long.txt" "ペリモ ウインドウ"
 times=()
 start=$SECONDS

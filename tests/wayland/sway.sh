@@ -84,11 +84,13 @@ CONFIG
     [ -n "$x11_display" ] || fail "sway started without XWayland"
 }
 
-# Milliseconds sway took to answer for its tree; the tree is left in $scratch/tree.json.
+# Milliseconds sway took to answer for its tree, and when it did; the tree is left in
+# $scratch/tree.json.
 read_tree() {
     local start=$EPOCHREALTIME
     as_user timeout 10 swaymsg -t get_tree >"$scratch/tree.json" || return 1
-    tree_ms=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+    tree_at=$EPOCHREALTIME
+    tree_ms=$(awk -v a="$start" -v b="$tree_at" 'BEGIN { printf "%d", (b - a) * 1000 }')
 }
 
 # The windows of a process from the last tree read, one JSON object a line; fails when it has none.
