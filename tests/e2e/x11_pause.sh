@@ -12,7 +12,9 @@ source "$e2e_dir/../support/measuring.sh"
 source "$e2e_dir/../support/pausing.sh"
 command -v jq >/dev/null || fail "jq is not installed"
 start_desktop
-long_text "$scratch/long.txt"
+# In a folder of its own: the file dialog goes on watching the folder it opened from.
+mkdir "$scratch/text"
+long_text "$scratch/text/long.txt"
 
 alive() { kill -0 "$app" 2>/dev/null && ! ps -o stat= -p "$app" | grep -q Z; }
 read_position() {
@@ -25,6 +27,8 @@ read_position() {
 step "X11: Max, the long text"
 start_perimo
 keys Tab Home
-load_until_running "$main" "$scratch/long.txt"
+start_spy "$main"
+load_until_running "$main" "$scratch/text/long.txt"
+kill "$spy_pid"
 check_pause 5 "$xvfb_pid"
 step "passed"
