@@ -24,8 +24,9 @@ PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 # Qt's Wayland platform plugin is a package of its own.
 PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
-# GNOME's compositor, run headless in a session bus of its own.
-PERIMO_WAYLAND_PACKAGES+=(mutter dbus-daemon)
+# GNOME's compositor, run headless in a session bus of its own, and keys to its Wayland clients
+# through its remote-desktop interface.
+PERIMO_WAYLAND_PACKAGES+=(mutter dbus-daemon python3-dbus)
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).

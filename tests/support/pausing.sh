@@ -9,14 +9,15 @@ moved_on() {
     read_position && [ "$title" != "$before" ]
 }
 
-# check_pause SECONDS PID: stops the process for the given seconds. The program must live, its
-# title must move again within a second of the resume, and the text must have gone on with the
+# check_pause SECONDS PID [MILLISECONDS]: stops the process for the given seconds. The program
+# must live, its title must move again within a second of the resume (or the milliseconds given),
+# and the text must have gone on with the
 # clock meanwhile: at least at the rate it ran before, less an eighth and a third of a second
 # (ticks a busy machine loses), at most at Max's 2000 characters a second (a stopped compositor
 # leaves the program more of the machine, so it may run faster than before). A program that
 # waited for the window system would be the pause behind.
 check_pause() {
-    local seconds=$1 pid=$2 p0 t0 p1 t1 rate resumed moved_ms least most
+    local seconds=$1 pid=$2 within=${3:-1000} p0 t0 p1 t1 rate resumed moved_ms least most
     read_position || fail "no title shows the text before the pause"
     p0=$position t0=$seen_at
     sleep 2
@@ -36,7 +37,7 @@ check_pause() {
     step "stopped $seconds s: the title moved $moved_ms ms after the resume, at character" \
         "$position; the clock puts it at $least to $most ($rate characters a second before)"
     alive || fail "the program died after the window system resumed from $seconds s"
-    [ "$moved_ms" -le 1000 ] || fail "the title moved only $moved_ms ms after the resume"
+    [ "$moved_ms" -le "$within" ] || fail "the title moved only $moved_ms ms after the resume"
     [ "$position" -ge "$least" ] && [ "$position" -le "$most" ] ||
         fail "the text is at character $position, not where the clock puts it"
 }
