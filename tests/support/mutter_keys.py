@@ -39,6 +39,9 @@ def main(args):
             session.NotifyKeyboardKeysym(dbus.UInt32(sym), False)
             time.sleep(0.02)
 
+    # mutter makes the virtual keyboard on its first key, and a key or two that come while the
+    # client takes in the new keyboard's keymap are lost: a Shift goes first.
+    press(SHIFT)
     time.sleep(1)
     i = 0
     while i < len(args):

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program on GNOME's compositor (mutter, headless, 1600x900, in a session bus of its
-# own). With no platform chosen it runs on mutter's XWayland: centred, the strip window's frame
-# at the top left across the screen and off the taskbar, 20 s at Max alive while mutter's CPU is
-# measured, and mutter stopped for 3 s. Then natively on mutter's Wayland display: 20 s at Max
-# and a stop, its titles read from what it sends (mutter tells no one its clients' titles).
+# own). Natively on mutter's Wayland display: 20 s at Max and mutter stopped for 3 s, its titles
+# read from what it sends (mutter tells no one its clients' titles). Then with no platform chosen
+# on mutter's XWayland: centred, the strip window's frame at the top left across the screen and
+# off the taskbar, 20 s at Max alive while mutter's CPU is measured, and a stop.
 #
 #   mutter.sh PERIMO
 set -euo pipefail
@@ -87,6 +87,46 @@ watch_run() {
         while read -r line; do step "20 s at Max $what: $line"; done
 }
 
+# --- natively -----------------------------------------------------------------------------------
+step "native Wayland: only mutter's Wayland display, no platform chosen"
+# Every request the program sends is logged, its titles among them.
+start_in_session WAYLAND_DEBUG=client
+sent_title() {
+    grep -a 'xdg_toplevel@[0-9]*\.set_title("' "$scratch/perimo.log" | tail -n1 |
+        sed 's/.*set_title("\(.*\)")$/\1/'
+}
+wait_until "main window titled ペリモ" sh -c "grep -aq 'set_title(\"ペリモ\")' '$scratch/perimo.log'"
+native_keys() { (as_user_env DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 "$keys_tool" "$@"); }
+running() { [[ "$(sent_title)" == [０-９・]* ]]; }
+# The open-file dialog ("Open" in the C locale) is shown and not yet gone.
+dialog_open() {
+    awk '/-> xdg_toplevel@[0-9]+\.set_title\("Open"\)/ { match($0, /xdg_toplevel@[0-9]+/)
+            id = substr($0, RSTART, RLENGTH); open = 1 }
+        id != "" && index($0, "-> " id ".destroy()") { open = 0 }
+        END { exit !open }' "$scratch/perimo.log"
+}
+dialog_closed() { ! dialog_open; }
+step "Tab and Home: speed to Max; Alt+S and the long text"
+# Each use of mutter's remote desktop brings a new virtual keyboard, and keys of one are
+# sometimes lost; a person would press them again.
+for try in 1 2 3 4 5; do
+    native_keys Tab Home alt+s
+    poll_until 5 dialog_open && break
+done
+dialog_open || fail "the open-file dialog did not open after five times Alt+S"
+native_keys -t "$scratch/text/long.txt" -s 500 Return
+# A Return that comes while the name completion pops up only closes the popup.
+poll_until 3 dialog_closed || native_keys Return
+wait_until "the run starting" running
+watch_run "natively"
+read_position() {
+    title=$(sent_title)
+    seen_at=$EPOCHREALTIME
+    [[ "$title" == [０-９・]* ]] || return 1
+    position=$(position_of "$title")
+}
+check_pause 3 "$mutter_pid"
+stop_app
 # --- on XWayland --------------------------------------------------------------------------------
 step "XWayland: both displays, no platform chosen"
 start_in_session DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY"
@@ -135,43 +175,4 @@ read_position() {
 check_pause 3 "$mutter_pid" 3000
 stop_app
 
-# --- natively -----------------------------------------------------------------------------------
-step "native Wayland: only mutter's Wayland display, no platform chosen"
-# Every request the program sends is logged, its titles among them.
-start_in_session WAYLAND_DEBUG=client
-sent_title() {
-    grep -a 'xdg_toplevel@[0-9]*\.set_title("' "$scratch/perimo.log" | tail -n1 |
-        sed 's/.*set_title("\(.*\)")$/\1/'
-}
-wait_until "main window titled ペリモ" sh -c "grep -aq 'set_title(\"ペリモ\")' '$scratch/perimo.log'"
-native_keys() { (as_user_env DBUS_SESSION_BUS_ADDRESS="$bus" /usr/bin/python3 "$keys_tool" "$@"); }
-running() { [[ "$(sent_title)" == [０-９・]* ]]; }
-# The open-file dialog ("Open" in the C locale) is shown and not yet gone.
-dialog_open() {
-    awk '/-> xdg_toplevel@[0-9]+\.set_title\("Open"\)/ { match($0, /xdg_toplevel@[0-9]+/)
-            id = substr($0, RSTART, RLENGTH); open = 1 }
-        id != "" && index($0, "-> " id ".destroy()") { open = 0 }
-        END { exit !open }' "$scratch/perimo.log"
-}
-dialog_closed() { ! dialog_open; }
-step "Tab and Home: speed to Max; Alt+S and the long text"
-native_keys Tab Home
-for try in 1 2 3; do
-    native_keys alt+s -s 2000 -t "$scratch/text/long.txt" -s 500 Return
-    # A Return that comes while the name completion pops up only closes the popup.
-    poll_until 3 dialog_closed || native_keys Return
-    poll_until 10 running && break
-    step "no frame after choosing the text (try $try); choosing it again"
-    poll_until 3 dialog_closed || native_keys Escape
-done
-running || fail "no run started after choosing the text three times"
-watch_run "natively"
-read_position() {
-    title=$(sent_title)
-    seen_at=$EPOCHREALTIME
-    [[ "$title" == [０-９・]* ]] || return 1
-    position=$(position_of "$title")
-}
-check_pause 3 "$mutter_pid"
-stop_app
 step "passed"
