@@ -75,3 +75,10 @@ awk -v a="$pmax $xmax $wmax" -v b="$p180 $x180 $w180" -v r="$rmax" '
         printf "characters a second at Max: %.0f = %.2f of 2000 (target: at least 0.95) %s\n", r,
             r / 2000, (r / 2000 >= 0.95 ? "met" : "MISSED")
     }'
+
+# The compositor's share on a Wayland desktop, where its tools are installed.
+if command -v sway >/dev/null && command -v wtype >/dev/null; then
+    echo "sway's CPU over ${seconds} s of a run, a share of one core:"
+    printf "%-15s %9s %9s %9s %10s\n" "" "180 ms" Max ratio "chars/s"
+    "$here/compositor_cost.sh" "$perimo" | grep '^sway, '
+fi
