@@ -127,6 +127,7 @@ read_position() {
 }
 check_pause 3 "$mutter_pid"
 stop_app
+
 # --- on XWayland --------------------------------------------------------------------------------
 step "XWayland: both displays, no platform chosen"
 start_in_session DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY"
