@@ -82,3 +82,10 @@ awk -v a="$pmax $xmax $wmax" -v b="$p180 $x180 $w180" -v r="$rmax" -v s="$second
         printf "position after %d s at Max: %+.1f%% of where the clock says (target: within 1%%) %s\n",
             s, 100 * off, (off * off <= 0.0001 ? "met" : "MISSED")
     }'
+
+# The compositor's share on a Wayland desktop, where its tools are installed.
+if command -v sway >/dev/null && command -v wtype >/dev/null; then
+    echo "sway's CPU over ${seconds} s of a run, a share of one core:"
+    printf "%-15s %9s %9s %9s %10s\n" "" "180 ms" Max ratio "chars/s"
+    "$here/compositor_cost.sh" "$perimo" | grep '^sway, '
+fi

@@ -6,8 +6,11 @@ PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev li
   qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2 librsvg2-bin)
 # ICU's charset detection recognises the encoding of text files.
 PERIMO_BUILD_PACKAGES+=(libicu-dev)
+# The Qt backend asks a Wayland compositor when it has taken a title (through Qt's connection,
+# which only Qt's platform interface hands out).
+PERIMO_BUILD_PACKAGES+=(libwayland-dev qt6-base-private-dev)
 # Further packages the tests use.
-PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils dpkg-dev file appstream
+PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils jq dpkg-dev file appstream
   desktop-file-utils)
 # The package checks (gio: which programs the desktop offers for a file), and the desktop's own
 # file dialog (through Qt's GTK platform theme) in Japanese for the end-to-end test.
@@ -22,6 +25,9 @@ PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 # Qt's Wayland platform plugin is a package of its own.
 PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
+# GNOME's compositor, run headless in a session bus of its own, and keys to its Wayland clients
+# through its remote-desktop interface.
+PERIMO_WAYLAND_PACKAGES+=(mutter dbus-daemon python3-dbus)
 # The tests on KDE Plasma's compositor, with Plasma's title bars.
 PERIMO_KDE_PACKAGES=(kwin-wayland kwin-style-breeze xwayland dbus xdotool x11-utils)
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)

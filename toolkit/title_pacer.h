@@ -1,7 +1,9 @@
-// Decides which of a window's titles go to the window system: at most one per display refresh,
-// always the latest, never the one the window system already has. A backend tells it each title
-// set and sends what it says. After each send it waits a refresh and asks refresh(); when that
-// gives nothing, no refresh is needed until set() says to send again.
+// Decides which of a window's titles go to the window system: at most one per display refresh and
+// at most one the window system has not yet taken, always the latest, never the one the window
+// system already has. A backend tells it each title set and sends what it says. After each send
+// it waits a refresh and asks refresh(), and it asks the window system to say when it has taken
+// the title and then asks taken(); whichever of the two comes last gives the title waiting, if
+// any. When neither gives one, nothing is to be sent until set() says so.
 #pragma once
 
 #include <optional>
@@ -12,32 +14,52 @@ namespace toolkit {
 
 class TitlePacer {
 public:
-    // True when the title is to be sent at once: nothing was sent since the last refresh.
-    // Otherwise it waits for the next refresh, replacing any title waiting before it.
+    // True when the title is to be sent at once: the last one sent is taken and a refresh has
+    // passed since. Otherwise it waits, replacing any title waiting before it.
     bool set(std::string_view title) {
         latest_.assign(title);
-        if (sentThisRefresh_ || latest_ == sent_) {
+        if (sentThisRefresh_ || inFlight_ || latest_ == sent_) {
             return false;
         }
-        sent_ = latest_;
-        sentThisRefresh_ = true;
+        send();
         return true;
     }
 
-    // The display refreshed: the title to send now, if one is waiting.
+    // The display refreshed: the title to send now, if one is waiting and may go.
     std::optional<std::string> refresh() {
-        sentThisRefresh_ = latest_ != sent_;
-        if (!sentThisRefresh_) {
+        sentThisRefresh_ = false;
+        return next();
+    }
+
+    // The window system has taken the last title sent: the title to send now, if one is waiting
+    // and may go.
+    std::optional<std::string> taken() {
+        inFlight_ = false;
+        return next();
+    }
+
+    // Whether the window system has yet to take the last title sent.
+    bool inFlight() const { return inFlight_; }
+
+private:
+    void send() {
+        sent_ = latest_;
+        sentThisRefresh_ = true;
+        inFlight_ = true;
+    }
+
+    std::optional<std::string> next() {
+        if (sentThisRefresh_ || inFlight_ || latest_ == sent_) {
             return std::nullopt;
         }
-        sent_ = latest_;
+        send();
         return sent_;
     }
 
-private:
     std::string latest_;
     std::string sent_;
     bool sentThisRefresh_ = false;
+    bool inFlight_ = false;
 };
 
 }  // namespace toolkit

@@ -81,11 +81,17 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    // The title goes to the window system unchanged, whatever characters it holds. title() is
-    // the last title set, at once. The window system gets titles paced to the display: at most
-    // one per refresh, always the latest, never the same twice in a row; the last title set
-    // always arrives, also in a minimized or hidden window. Titles set further apart than a
-    // refresh all arrive, in order.
+    // The title goes to the window system unchanged, whatever characters it holds, but for the
+    // characters past what the widest screen could show in one title bar, which may be left
+    // off. title() is the last title set, whole, at once. The window system gets titles paced to
+    // the display: at most one per refresh, always the latest, never the same twice in a row; the
+    // last title set always arrives, also in a minimized or hidden window. Titles set further
+    // apart than a refresh all arrive, in order.
+    //
+    // A slow window system (one that stops reading for a while) never blocks the program nor
+    // ends it: at most one title per window is on its way, the next goes only once the window
+    // system has taken the last, and titles set meanwhile are dropped but for the latest, which
+    // goes as soon as the window system catches up.
     virtual std::string title() const = 0;
     virtual void setTitle(std::string_view title) = 0;
 

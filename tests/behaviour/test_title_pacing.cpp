@@ -1,11 +1,14 @@
-// Titles reach the window system paced to the display, whatever rate they are set at: the latest
-// at most once a refresh, never the same twice in a row, the last one always.
+// Titles reach the window system paced to the display and to what it takes, whatever rate they
+// are set at: the latest at most once a refresh and only once the last is taken, never the same
+// twice in a row, the last one always.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/behaviour/driver.h"
+#include "toolkit/title_pacer.h"
 
 namespace {
 
@@ -122,6 +125,81 @@ TEST_F(TitlePacing, TwoWindowsArePacedEachOnItsOwn) {
     EXPECT_TRUE(driver->waitFor([&] { return driver->shownTitle(*window) == frame(299); }));
     EXPECT_TRUE(driver->waitFor([&] { return driver->shownTitle(*other) == frame(1299); }));
     EXPECT_EQ(driver->sentTitles(*other).back(), frame(1299));
+}
+
+// A window system that takes titles only when told to: the rule every backend's pacing follows,
+// driven refresh by refresh.
+class SlowWindowSystem : public ::testing::Test {
+protected:
+    toolkit::TitlePacer pacer;
+    std::vector<std::string> sent;
+
+    void set(int i) {
+        if (pacer.set(frame(i))) {
+            sent.push_back(frame(i));
+        }
+    }
+    void keep(const std::optional<std::string>& title) {
+        if (title) {
+            sent.push_back(*title);
+        }
+    }
+    void refresh() { keep(pacer.refresh()); }
+    void take() { keep(pacer.taken()); }
+};
+
+TEST_F(SlowWindowSystem, NothingMoreIsSentUntilItTakesTheLastThenTheLatest) {
+    set(0);
+    EXPECT_EQ(sent, std::vector{frame(0)});
+    for (int i = 1; i < 600; ++i) {  // ten seconds of refreshes with the window system stopped
+        set(i);
+        refresh();
+    }
+    EXPECT_EQ(sent.size(), 1u) << "sent while the last was not taken";
+    EXPECT_TRUE(pacer.inFlight());
+    take();
+    EXPECT_EQ(sent.back(), frame(599)) << "the latest goes as soon as the last is taken";
+    take();
+    refresh();
+    EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(SlowWindowSystem, ATitleTakenWithinARefreshStillWaitsForTheRefresh) {
+    set(0);
+    take();
+    set(1);
+    take();
+    EXPECT_EQ(sent, std::vector{frame(0)});
+    refresh();
+    EXPECT_EQ(sent.back(), frame(1));
+}
+
+TEST_F(SlowWindowSystem, TheRestingTitleArrivesOnceTakenWhateverTheOrder) {
+    // Taken first and refreshed after, refreshed first and taken after, set after both.
+    set(0);
+    set(1);
+    take();
+    refresh();
+    EXPECT_EQ(sent.back(), frame(1));
+    set(2);
+    refresh();
+    take();
+    EXPECT_EQ(sent.back(), frame(2));
+    refresh();
+    take();
+    set(3);
+    EXPECT_EQ(sent.back(), frame(3)) << "goes at once: nothing in flight, a refresh passed";
+    EXPECT_EQ(sent.size(), 4u);
+}
+
+TEST_F(SlowWindowSystem, ATitleBackToTheOneTakenIsNotSentAgain) {
+    set(0);
+    set(1);
+    set(0);
+    refresh();
+    take();
+    EXPECT_EQ(sent, std::vector{frame(0)});
+    EXPECT_FALSE(pacer.inFlight());
 }
 
 }  // namespace

@@ -128,16 +128,24 @@ TEST_F(Toolkit, OuterGeometryIsInTwipsWithTheFrameIncluded) {
     EXPECT_GT(platform.screenHeight(), 0);
 }
 
-TEST_F(Toolkit, TitlesOfAnyLengthAndCharacterReachTheWindowSystem) {
+// A title goes whole, whatever its characters, up to what the widest screen could show; beyond
+// that it may be cut, but only between characters, and title() keeps it whole.
+TEST_F(Toolkit, TitlesOfAnyCharacterReachTheWindowSystemUpToWhatAScreenCanShow) {
     showAndWait();
-    std::string title;
+    const std::string shortTitle = "あ [*] && (&X) 😀 end";
+    window->setTitle(shortTitle);
+    EXPECT_TRUE(driver->waitFor([&] { return driver->shownTitle(*window) == shortTitle; }));
+
+    std::string longTitle;
     for (int i = 0; i < 3000; ++i) {
-        title += "あ";
+        longTitle += "あ😀";  // a cut inside the emoji's surrogate pair would show as U+FFFD
     }
-    title += " [*] && (&X) 😀 end";
-    window->setTitle(title);
-    EXPECT_EQ(window->title(), title);
-    EXPECT_TRUE(driver->waitFor([&] { return driver->shownTitle(*window) == title; }));
+    window->setTitle(longTitle);
+    EXPECT_EQ(window->title(), longTitle);
+    ASSERT_TRUE(driver->waitFor([&] { return driver->shownTitle(*window) != shortTitle; }));
+    const std::string shown = driver->shownTitle(*window);
+    EXPECT_GE(shown.size(), std::string("あ😀あ😀").size());
+    EXPECT_EQ(longTitle.compare(0, shown.size(), shown), 0) << "not the title's beginning";
 }
 
 TEST_F(Toolkit, AMinimizedWindowGoesOnTakingTitles) {

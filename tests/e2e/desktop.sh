@@ -57,6 +57,7 @@ start_session_once() {
     Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
         >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
+    xvfb_pid=$xvfb
     pids+=("$xvfb")
     exec 3>&-
     wait_until "Xvfb start" test -s "$scratch/display"

@@ -12,14 +12,6 @@ hand_over perimo "$1"
 start_sway
 long_text "$scratch/long.txt"
 
-# Some window of the program other than the main and the strip window: the open-file dialog.
-dialog_open() {
-    read_tree && jq -e --argjson pid "$app" '.. | objects | select(.pid? == $pid
-        and .name != "ペリモ" and .name != "ペリモ ウインドウ")' "$scratch/tree.json"
-}
-dialog_closed() { ! dialog_open; }
-main_title_is_not() { ! window_field "$app" "$1" .id; }
-
 # Watches the window titled by the run for the given seconds: the program lives, sway answers
 # within a second each time it is asked, and the title moves on through the text.
 watch_run() {
@@ -61,15 +53,7 @@ start_perimo
 shell=$(window_field "$app" "ペリモ" .shell)
 [ "$shell" = xdg_shell ] || fail "the program runs as a $shell client, expected xdg_shell"
 step "Tab and Home: speed to Max; Alt+S and the long text"
-wayland_keys -k Tab -k Home
-wayland_keys -M alt -k s -m alt
-wait_until "open-file dialog opening" dialog_open
-wayland_keys "$scratch/long.txt"
-for try in 1 2 3; do
-    wayland_keys -k Return
-    poll_until 3 dialog_closed && break
-done
-wait_until "the run starting" main_title_is_not "ペリモ"
+start_run_natively "$scratch/long.txt"
 watch_run 20
 stop_perimo
 

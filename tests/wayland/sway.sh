@@ -84,11 +84,13 @@ CONFIG
     [ -n "$x11_display" ] || fail "sway started without XWayland"
 }
 
-# Milliseconds sway took to answer for its tree; the tree is left in $scratch/tree.json.
+# Milliseconds sway took to answer for its tree, and when it did; the tree is left in
+# $scratch/tree.json.
 read_tree() {
     local start=$EPOCHREALTIME
     as_user timeout 10 swaymsg -t get_tree >"$scratch/tree.json" || return 1
-    tree_ms=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%d", (b - a) * 1000 }')
+    tree_at=$EPOCHREALTIME
+    tree_ms=$(awk -v a="$start" -v b="$tree_at" 'BEGIN { printf "%d", (b - a) * 1000 }')
 }
 
 # The windows of a process from the last tree read, one JSON object a line; fails when it has none.
@@ -121,6 +123,29 @@ stop_perimo() {
 
 # A Wayland client's keys, through a virtual keyboard kept alive around them.
 wayland_keys() { as_user wtype -s 300 "$@" -s 300; }
+
+# Some window of the program other than the main and the strip window: the open-file dialog.
+dialog_open() {
+    read_tree && jq -e --argjson pid "$app" '.. | objects | select(.pid? == $pid
+        and .name != "ペリモ" and .name != "ペリモ ウインドウ")' "$scratch/tree.json"
+}
+dialog_closed() { ! dialog_open; }
+main_title_is_not() { ! window_field "$app" "$1" .id; }
+
+# With the program running natively: speed to Max (Tab and Home), then Alt+S and the file, until
+# the window titled so (the main window unless given) shows the text.
+start_run_natively() {
+    local path=$1 window=${2:-ペリモ} try
+    wayland_keys -k Tab -k Home
+    wayland_keys -M alt -k s -m alt
+    wait_until "open-file dialog opening" dialog_open
+    wayland_keys "$path"
+    for try in 1 2 3; do
+        wayland_keys -k Return
+        poll_until 3 dialog_closed && break
+    done
+    wait_until "the run starting" main_title_is_not "$window"
+}
 # An X11 client's keys, to the main window once sway has given it the keyboard, as a click would.
 x11_keys() {
     local con

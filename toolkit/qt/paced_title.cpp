@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "toolkit/qt/qt_controls.h"
+#include "toolkit/qt/title_fit.h"
 
 namespace qtbackend {
 
@@ -38,14 +39,22 @@ void PacedTitle::set(std::string_view title) {
     }
 }
 
+// Each refresh after a send also looks whether the window system has taken it, until it has.
 void PacedTitle::refresh() {
-    if (const auto waiting = pacer_.refresh()) {
+    auto waiting = pacer_.refresh();
+    if (!waiting && pacer_.inFlight() && receipt_.taken()) {
+        waiting = pacer_.taken();
+    }
+    if (waiting) {
         send(*waiting);
+    } else if (pacer_.inFlight()) {
+        refresh_.start(refreshMilliseconds(window_));
     }
 }
 
 void PacedTitle::send(const std::string& title) {
-    window_->setWindowTitle(escapedTitle(toQString(title)));
+    window_->setWindowTitle(escapedTitle(fittedTitle(toQString(title))));
+    receipt_.request();
     refresh_.start(refreshMilliseconds(window_));
 }
 

@@ -1,12 +1,15 @@
-// A window's title on its way to the window system, paced to the display's refresh: a ticker at
-// its fastest sets thousands of titles a second, and a window system that takes each of them
-// drowns in them (a Wayland compositor drops the connection) while showing only a few.
+// A window's title on its way to the window system, paced to the display's refresh and to what
+// the window system takes: a ticker at its fastest sets thousands of titles a second, and a
+// window system that is sent each of them drowns in them (a Wayland compositor drops the
+// connection) while showing only a few; one that stops reading for a while must not find a queue
+// of titles in the connection, which would drop it or block the program.
 #pragma once
 
 #include <QTimer>
 #include <string>
 #include <string_view>
 
+#include "toolkit/qt/window_system_receipt.h"
 #include "toolkit/title_pacer.h"
 
 class QWidget;
@@ -24,6 +27,7 @@ private:
 
     QWidget* window_;
     toolkit::TitlePacer pacer_;
+    WindowSystemReceipt receipt_;
     QTimer refresh_;
 };
 

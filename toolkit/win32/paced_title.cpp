@@ -45,6 +45,10 @@ void PacedTitle::ring() {
 
 void PacedTitle::send(const std::string& title) {
     SetWindowTextW(window_, text::widen(title).c_str());
+    // SetWindowTextW to a window of this thread returns once the window has its title and has
+    // drawn its title bar; the shell hears of it later, through a queue of its own that keeps
+    // only the latest. So the window system has taken each title when the call returns.
+    (void)pacer_.taken();
     clock_.set(*this, Clock::now() + refreshPeriod(window_));
 }
 

@@ -1,0 +1,67 @@
+#include "toolkit/qt/title_fit.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+namespace qtbackend {
+
+namespace {
+
+int widestScreen() {
+    int widest = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        widest = std::max(widest, screen->geometry().width());
+    }
+    return widest;
+}
+
+// The narrowest printable character of the title font, in pixels; at least one.
+qreal narrowestAdvance() {
+    static const qreal narrowest = [] {
+        const QFontMetricsF metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+        qreal least = metrics.horizontalAdvance(QLatin1Char(' '));
+        for (char16_t c = u'!'; c <= u'~'; ++c) {
+            least = std::min(least, metrics.horizontalAdvance(QChar(c)));
+        }
+        return std::max<qreal>(least, 1);
+    }();
+    return narrowest;
+}
+
+bool takesNoRoom(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QString fittedTitle(const QString& title) {
+    const int widest = widestScreen();
+    if (widest <= 0) {
+        return title;
+    }
+    const auto fitting = static_cast<qsizetype>(widest / narrowestAdvance());
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < title.size();) {
+        const bool pair = title[i].isHighSurrogate() && i + 1 < title.size() &&
+                          title[i + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(title[i], title[i + 1]) : title[i].unicode();
+        if (!takesNoRoom(c) && ++shown > fitting) {
+            return title.left(i);
+        }
+        i += pair ? 2 : 1;
+    }
+    return title;
+}
+
+}  // namespace qtbackend
