@@ -59,7 +59,7 @@ bool hasState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
 class ReparentWatch final : public QAbstractNativeEventFilter {
 public:
     void add(QWidget* window, std::function<void(bool)> reframed) {
-        if (watched_.empty()) {
+        if (root_ == XCB_WINDOW_NONE) {
             const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
             root_ = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
             QCoreApplication::instance()->installNativeEventFilter(this);
