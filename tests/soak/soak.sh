@@ -151,7 +151,7 @@ echo "strip title moving: $(until_title_moves "$strip") s"
 exit_program || status=1
 verdict "window manager restart" "$status"
 
-echo "== odd files: growing while read, a name with spaces and quotes, deleted after loading"
+echo "== odd files: growing while read, a name with spaces and signs, deleted after loading"
 start_perimo
 status=0
 (while :; do printf 'more text %s\n' "$RANDOM"; sleep 0.01; done >>"$scratch/text/growing.log") &
@@ -159,7 +159,8 @@ writer=$!
 pids+=("$writer")
 load_running "$main" "$scratch/text/growing.log" || status=1
 kill "$writer"
-odd="$scratch/text/it's a \"name\" -- [x] \$HOME.txt"
+# Qt's own dialog reads double quotes as a list of names, so none here.
+odd="$scratch/text/it's a name -- [x] \$HOME (1).txt"
 printf 'odd name\n' >"$odd"
 load_running "$main" "$odd" || status=1
 rm -f "$scratch/text/growing.log" "$odd"
