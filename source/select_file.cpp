@@ -67,14 +67,16 @@ bool Form1::ReadTextFile() {
     if (!file) {
         return false;
     }
+    // The file's size bounds the text, so a file there is no memory for fails before reading.
     ticker::Text text;
-    text.reserve(static_cast<std::size_t>(file->sizeHint()));
+    if (!text.reserve(static_cast<std::size_t>(file->sizeHint()))) {
+        return false;
+    }
     std::string LineBuf;
     while (!file->atEnd()) {
-        if (!file->readLine(LineBuf)) {
+        if (!file->readLine(LineBuf) || !text.append(LineBuf)) {
             return false;
         }
-        text.append(LineBuf);
     }
     // TickerPos must still count past the last character.
     if (text.length() >= std::numeric_limits<std::int32_t>::max()) {

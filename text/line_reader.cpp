@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace text {
 
@@ -33,7 +34,11 @@ const char* findLineEnd(const char* begin, const char* end) {
 }  // namespace
 
 LineReader::LineReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
-    fill();
+    try {
+        fill();
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+    }
 }
 
 bool LineReader::atEnd() const {
@@ -192,10 +197,20 @@ bool LineReader::startLineDecoder(std::string_view line) {
     return true;
 }
 
+// Memory that runs short (a line longer than there is room for) fails the read like an error.
 bool LineReader::readLine(std::string& line) {
     if (failed_) {
         return false;
     }
+    try {
+        return readNextLine(line);
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+        return false;
+    }
+}
+
+bool LineReader::readNextLine(std::string& line) {
     // The line's bytes move out of the buffer as they are found, so a line of any length is
     // held once, not once in the buffer and again in the line.
     line.clear();

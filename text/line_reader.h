@@ -33,6 +33,7 @@ public:
     std::int64_t sizeHint() const override;
 
 private:
+    bool readNextLine(std::string& line);
     bool fill();
     bool linesAreUtf8() const;
     void checkUtf8Ahead();

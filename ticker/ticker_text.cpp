@@ -1,6 +1,7 @@
 #include "ticker/ticker_text.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #ifdef __linux__
@@ -70,16 +71,31 @@ void Text::clear() {
     length_ = 0;
 }
 
-void Text::reserve(std::size_t bytes) {
+bool Text::reserve(std::size_t bytes) {
     if (bytes <= bytes_.capacity()) {
-        return;
+        return true;
     }
-    bytes_.reserve(bytes);
-    marks_.reserve(bytes / kMarkStride + 1);
+    try {
+        bytes_.reserve(bytes);
+        marks_.reserve(bytes / kMarkStride + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     preferLargePages(bytes_.data(), bytes_.capacity());
+    return true;
 }
 
-void Text::append(std::string_view utf8) {
+bool Text::append(std::string_view utf8) {
+    try {
+        appendCounting(utf8);
+    } catch (const std::bad_alloc&) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+void Text::appendCounting(std::string_view utf8) {
     last_ = {};
     const std::size_t base = bytes_.size();
     bytes_.append(utf8);

@@ -25,10 +25,11 @@ public:
 
     void clear();
     bool empty() const { return bytes_.empty(); }
-    // Makes room for this many bytes of UTF-8, so a long text is not copied as it grows.
-    void reserve(std::size_t bytes);
-    // Appends valid UTF-8.
-    void append(std::string_view utf8);
+    // Makes room for this many bytes of UTF-8, so a long text is not copied as it grows. False
+    // when there is not that much memory to be had; the text is then as it was.
+    bool reserve(std::size_t bytes);
+    // Appends valid UTF-8. False when memory ran short; the text is then empty.
+    bool append(std::string_view utf8);
     std::int64_t length() const { return length_; }  // in characters (code points)
     const std::string& utf8() const { return bytes_; }
 
@@ -45,6 +46,8 @@ private:
         std::size_t begin = 0, end = 0;
         int units = 0;
     };
+
+    void appendCounting(std::string_view utf8);
 
     static constexpr std::int64_t kMarkStride = 256;
     std::string bytes_;

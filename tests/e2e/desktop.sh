@@ -51,7 +51,7 @@ PREFS
 }
 
 start_session_once() {
-    local xvfb wm
+    local xvfb
     : >"$scratch/display"
     exec 3>"$scratch/display"
     Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
@@ -66,10 +66,20 @@ start_session_once() {
     wm=$!
     pids+=("$wm")
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-    poll_until "$bound" wm_ready && kill -0 "$wm" 2>/dev/null && return 0
+    poll_until "$bound" wm_ready && kill -0 "$wm" 2>/dev/null && root=$(root_window) && return 0
     kill "$wm" "$xvfb" 2>/dev/null || true
     wait "$wm" "$xvfb" 2>/dev/null || true
     return 1
+}
+
+# Ends the window manager at once, as a crash would, and starts a new one; the windows it framed
+# go back to the root window, and the new one frames them again.
+restart_window_manager() {
+    kill -KILL "$wm"
+    wait "$wm" 2>/dev/null || true
+    icewm >>"$scratch/icewm.log" 2>&1 &
+    wm=$!
+    pids+=("$wm")
 }
 
 # Starts the program (environment assignments may come first) and waits for its main window;
@@ -105,6 +115,9 @@ outer_geometry() {
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
+root_window() { xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p'; }
+# The window the window is a child of: the root, or its window manager's frame.
+parent_of() { xwininfo -tree -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'; }
 
 # |actual - expected| <= tolerance, all in pixels.
 near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ]; }

@@ -162,6 +162,20 @@ kill "$spy_pid"
 check_frames "$strip" "ペリモ ウインドウ" "$text"
 title_is "$main" "ペリモ" || fail "main window title moved during the strip run"
 
+step "window manager killed and started anew: both windows keep their places"
+main_place=$(outer_geometry "$main")
+old_frame=$(parent_of "$strip")
+restart_window_manager
+framed_anew() {
+    local parent
+    parent=$(parent_of "$1")
+    [ -n "$parent" ] && [ "$parent" != "$old_frame" ] && [ "$parent" != "$root" ]
+}
+wait_until "the new window manager framing the strip window" framed_anew "$strip"
+wait_until "strip window back at the top left, as wide as the screen" strip_at_top_left
+main_in_place() { [ "$(outer_geometry "$main")" = "$main_place" ]; }
+wait_until "main window back at $main_place" main_in_place
+
 step "exit: Alt+X"
 keys alt+x
 # Ended: gone, or a zombie waiting to be reaped.

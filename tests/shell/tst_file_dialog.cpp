@@ -1,11 +1,15 @@
 // The Qt open-file dialog behind the layer, driven as a person would drive it.
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +154,42 @@ private slots:
         QVERIFY2(buttons.contains(QStringLiteral("キャンセル")), qPrintable(buttons.join(", ")));
         QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
                  QStringLiteral("フォルダー"));
+    }
+
+    // Some files never answer a read (/proc/kmsg until the kernel logs something, a pipe without
+    // a writer); a folder that holds one is browsed, and a name in it chosen, with the program
+    // answering throughout. Were a file read on the way, this would hang until ctest's timeout.
+    void foldersOfFilesThatMayNeverAnswerAreBrowsed_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("/proc") << QStringLiteral("/proc") << QStringLiteral("cpuinfo");
+        QTest::newRow("/dev") << QStringLiteral("/dev") << QStringLiteral("null");
+        QTest::newRow("a named pipe") << QString() << QStringLiteral("pipe");
+    }
+    void foldersOfFilesThatMayNeverAnswerAreBrowsed() {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        if (folder.isEmpty()) {
+            folder = dir.path();
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600), 0);
+        }
+        QWidget owner;
+        qtbackend::QtOpenFileDialog dialog(&owner);
+        dialog.setFilter(kFilter);
+        dialog.setFilterIndex(3);  // all files
+        dialog.setCancelError(true);
+        whenDialogShows([&](QFileDialog* d) {
+            auto* model = d->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            d->setDirectory(folder);
+            d->selectFile(name);
+            QVERIFY(loaded.count() > 0 || loaded.wait(10000));
+            QTRY_COMPARE(d->selectedFiles().value(0), folder + QLatin1Char('/') + name);
+            d->reject();
+        });
+        QVERIFY(!dialog.showOpen());
     }
 };
 

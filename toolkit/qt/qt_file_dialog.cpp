@@ -85,6 +85,7 @@ bool QtOpenFileDialog::showOpen() {
         dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         // A typed name of a file that does not exist is taken as it is (by Qt's own dialog).
         dialog_->setFileMode(QFileDialog::AnyFile);
+        dialog_->setIconProvider(&fileTypes_);
     }
     dialog_->setNameFilters(filters_);
     if (filterIndex_ >= 1 && filterIndex_ <= filters_.size()) {

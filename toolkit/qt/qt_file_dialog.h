@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "toolkit/qt/file_types_by_name.h"
 #include "toolkit/toolkit.h"
 
 class QFileDialog;
@@ -35,6 +36,7 @@ private:
     // Kept between uses, so it keeps its folder. Qt opens the desktop's own dialog through it
     // where the platform theme offers one (GTK, a desktop portal), and its own one elsewhere.
     QFileDialog* dialog_ = nullptr;
+    FileTypesByName fileTypes_;  // for Qt's own dialog, which must never wait on a file
     QStringList filters_;
     QStringList descriptions_;
     bool cancelError_ = false;

@@ -49,6 +49,16 @@ void chooseWindowSystem() {
     }
 }
 
+// Qt's X11 backend shares window images with the X server through memory the server hands over
+// as a file descriptor. In a process that has run out of descriptors that hand-over fails, libxcb
+// closes the connection, and the program waits for a reply that never comes. The program's
+// windows are small, so their images go over the connection itself. A choice the user made stands.
+void keepDescriptorsOffTheXConnection() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
+
 QRect screenGeometry() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -64,6 +74,7 @@ struct QtPlatform::Application {
 QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<Application>()) {
     if (!QCoreApplication::instance()) {
         chooseWindowSystem();
+        keepDescriptorsOffTheXConnection();
         application_->owned = std::make_unique<QApplication>(argc, argv);
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);

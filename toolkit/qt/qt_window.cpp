@@ -178,6 +178,7 @@ QtWindow::QtWindow(const layout::Window& layout)
     }
     buildControls();
     restoreLayout();
+    watchForNewFrames(widget_, [this](bool framed) { reframed(framed); });
 }
 
 QtWindow::~QtWindow() {
@@ -282,6 +283,8 @@ void QtWindow::restoreLayout() {
     setTitle(layout_.title);
     outerWidth_.reset();
     outerHeight_.reset();
+    framedCorner_.reset();
+    unframed_ = false;
     // Qt never maps a window of zero size, so one pixel is as short as a client area gets.
     widget_->setFixedSize(std::max(1, toPixels(layout_.clientWidth)),
                           std::max(1, toPixels(layout_.clientHeight)));
@@ -299,7 +302,7 @@ QMargins QtWindow::frame() const {
 
 // Once the window manager has framed the window, outer sizes asked for earlier are made good.
 void QtWindow::frameChanged() {
-    if (!widget_->isVisible()) {
+    if (!widget_->isVisible() || unframed_) {
         return;
     }
     QMargins margins;
@@ -321,6 +324,24 @@ void QtWindow::frameChanged() {
     }
     if (pendingCorner_) {
         widget_->windowHandle()->setFramePosition(*std::exchange(pendingCorner_, std::nullopt));
+    } else {
+        framedCorner_ = widget_->geometry().topLeft() - QPoint(margins.left(), margins.top());
+    }
+}
+
+// A window manager that starts (after another ended, or taking over from it) frames the window
+// where the window happens to be, which is not where it was; it goes back to its place in the
+// last frame, the program's or the user's.
+void QtWindow::reframed(bool framed) {
+    if (!open_ || !framedCorner_) {
+        return;  // the first frame: placed as it opens
+    }
+    if (!pendingCorner_) {
+        pendingCorner_ = framedCorner_;
+    }
+    unframed_ = !framed;
+    if (framed) {
+        watchForFrame();
     }
 }
 

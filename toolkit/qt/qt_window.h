@@ -55,6 +55,7 @@ private:
     void restoreLayout();
     void applySize();
     void frameChanged();
+    void reframed(bool framed);
     void watchForFrame();
     void moveFrame(QPoint corner);
     QPoint corner() const;  // the frame's top left corner, in pixels
@@ -72,6 +73,8 @@ private:
     std::optional<int> outerWidth_, outerHeight_;
     std::optional<QMargins> knownFrame_;
     std::optional<QPoint> pendingCorner_;  // outer corner asked for before the frame was known
+    std::optional<QPoint> framedCorner_;   // outer corner in the last frame it was seen in
+    bool unframed_ = false;  // let go by a window manager that ended; Qt's frame is then stale
     toolkit::Handler load_;
     toolkit::Handler closeRequest_;
     toolkit::FileHandler fileDrop_;

@@ -6,11 +6,17 @@
 #ifdef PERIMO_X11
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QPointer>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 #endif
 
 namespace qtbackend {
@@ -93,7 +99,53 @@ std::string windowManagerName(xcb_connection_t* connection) {
                        std::size_t(xcb_get_property_value_length(name.get())));
 }
 
+// Hears of the program's windows being moved into another parent window: the frame a window
+// manager puts around them, or the screen's root when the window manager has gone.
+class ReparentWatch final : public QAbstractNativeEventFilter {
+public:
+    void add(QWidget* window, std::function<void(bool)> reframed) {
+        if (root_ == XCB_WINDOW_NONE) {
+            const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+        std::erase_if(watched_, [](const auto& watched) { return !watched.first; });
+        watched_.emplace_back(window, std::move(reframed));
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_REPARENT_NOTIFY) {
+            return false;
+        }
+        const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
+        for (const auto& [window, reframed] : watched_) {
+            // The native window changes when a window is opened again, so it is asked each time.
+            if (window && window->internalWinId() == reparent->window) {
+                reframed(reparent->parent != root_);
+            }
+        }
+        return false;  // Qt keeps its own account of the parent
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, std::function<void(bool)>>> watched_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+};
+
 }  // namespace
+
+void watchForNewFrames(QWidget* window, std::function<void(bool framed)> reframed) {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>() ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    static ReparentWatch watch;
+    watch.add(window, std::move(reframed));
+}
 
 void keepOffTaskbar(QWidget* window) {
     xcb_connection_t* connection = x11Connection();
@@ -183,6 +235,7 @@ void keepOffTaskbar(QWidget*) {}
 std::optional<QMargins> statedFrame(QWidget*) {
     return std::nullopt;
 }
+void watchForNewFrames(QWidget*, std::function<void(bool)>) {}
 
 void minimizeWithoutButton(QWidget* window) {
     window->showMinimized();

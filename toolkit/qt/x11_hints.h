@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <optional>
+#include <functional>
 
 class QWidget;
 
@@ -26,5 +27,11 @@ std::optional<QMargins> statedFrame(QWidget* window);
 // a window's Motif hints, and window managers that honour them refuse the request; the function
 // is allowed just for this request, so no minimize button appears.
 void minimizeWithoutButton(QWidget* window);
+
+// On X11, calls `reframed` each time a window manager takes the window into a frame of its own
+// (true) or the window is let go to the screen's root (false), as happens when one window manager
+// ends and another starts; the new one frames the window wherever it happens to be. On other
+// window systems it does nothing.
+void watchForNewFrames(QWidget* window, std::function<void(bool framed)> reframed);
 
 }  // namespace qtbackend
