@@ -18,13 +18,9 @@ fail() {
         import -window root "$E2E_FAILURE_SHOT" 2>/dev/null &&
             echo "${0##*/}: the screen is in $E2E_FAILURE_SHOT" >&2
     fi
-    local log
-    for log in "$scratch"/*.log; do
-        sed "s/^/$(basename "$log" .log): /" "$log" >&2
-    done
+    show_logs
     exit 1
 }
-step() { echo "${0##*/}: $*"; }
 
 
 # --- the X server and the window manager -----------------------------------------------------

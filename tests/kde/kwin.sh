@@ -15,18 +15,9 @@ export LC_ALL=C.UTF-8
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 x11_display= kwin_pid=  # known once kwin runs
 
-step() { echo "${0##*/}: $*"; }
-skip() {
-    echo "${0##*/}: SKIPPED: $*"
-    exit 77
-}
 fail() {
     echo "${0##*/}: FAILED: $*" >&2
-    local log
-    for log in "$scratch"/*.log; do
-        [ -e "$log" ] || continue
-        tail -n 20 "$log" | sed "s/^/$(basename "$log" .log): /" >&2
-    done
+    show_logs 20
     exit 1
 }
 

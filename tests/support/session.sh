@@ -16,6 +16,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+step() { echo "${0##*/}: $*"; }
+# A test that cannot run here says why and ends with the code ctest counts as skipped.
+skip() {
+    echo "${0##*/}: SKIPPED: $*"
+    exit 77
+}
+# The logs the session wrote (only their last lines, when a number is given), for the one reading
+# a failure.
+show_logs() {
+    local log
+    for log in "$scratch"/*.log; do
+        [ -e "$log" ] || continue
+        if [ $# -gt 0 ]; then tail -n "$1" "$log"; else cat "$log"; fi |
+            sed "s/^/$(basename "$log" .log): /" >&2
+    done
+}
+
 # Runs the command until it succeeds, for at most the given seconds.
 poll_until() {
     local deadline=$((SECONDS + $1))

@@ -13,10 +13,6 @@ source "$here/../e2e/desktop.sh"  # the X11 helpers, used on mutter's XWayland
 source "$here/../support/measuring.sh"
 source "$here/../support/pausing.sh"
 test_user=perimo-wayland
-skip() {
-    echo "${0##*/}: SKIPPED: $*"
-    exit 77
-}
 source "$here/../support/session_user.sh"
 for tool in mutter dbus-run-session Xwayland xdotool xprop xwininfo jq setpriv /usr/bin/python3; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"

@@ -15,22 +15,13 @@ export LC_ALL=C.UTF-8
 source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 wayland_display= swaysock= x11_display=  # known once sway runs
 
-step() { echo "${0##*/}: $*"; }
-skip() {
-    echo "${0##*/}: SKIPPED: $*"
-    exit 77
-}
 fail() {
     echo "${0##*/}: FAILED: $*" >&2
     if [ -n "${WAYLAND_FAILURE_SHOT:-}" ] && as_user grim "$scratch/failure.png" 2>/dev/null; then
         cp "$scratch/failure.png" "$WAYLAND_FAILURE_SHOT" &&
             echo "${0##*/}: the screen is in $WAYLAND_FAILURE_SHOT" >&2
     fi
-    local log
-    for log in "$scratch"/*.log; do
-        [ -e "$log" ] || continue
-        tail -n 20 "$log" | sed "s/^/$(basename "$log" .log): /" >&2
-    done
+    show_logs 20
     exit 1
 }
 
