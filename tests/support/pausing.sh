@@ -14,7 +14,8 @@ moved_on() {
 # and the text must have gone on with the clock meanwhile: at least at the rate it ran before,
 # less a quarter and half a second (ticks a busy machine loses), at most at Max's 2000 characters
 # a second (a stopped compositor leaves the program more of the machine, so it may run faster
-# than before). A program that waited for the window system would be the pause behind.
+# than before; give or take a tenth of a second, since a title is a refresh old when it is sent and
+# is read a moment after). A program that waited for the window system would be the pause behind.
 check_pause() {
     local seconds=$1 pid=$2 within=${3:-1000} p0 t0 p1 t1 rate resumed moved_ms least most
     read_position || fail "no title shows the text before the pause"
@@ -32,7 +33,7 @@ check_pause() {
     poll_until 10 moved_on || fail "the title stood still after the window system resumed"
     moved_ms=$(awk -v a="$resumed" -v b="$seen_at" 'BEGIN { printf "%d", (b - a) * 1000 }')
     read -r least most < <(awk -v p="$p1" -v r="$rate" -v s="$t1" -v e="$seen_at" \
-        'BEGIN { printf "%d %d\n", p + r * (e - s) * 3 / 4 - r / 2, p + 2000 * (e - s) + 16 }')
+        'BEGIN { printf "%d %d\n", p + r * (e - s) * 3 / 4 - r / 2, p + 2000 * (e - s + 0.1) }')
     step "stopped $seconds s: the title moved $moved_ms ms after the resume, at character" \
         "$position; the clock puts it at $least to $most ($rate characters a second before)"
     alive || fail "the program died after the window system resumed from $seconds s"
