@@ -130,11 +130,12 @@ start_in_session DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY"
 wait_until "main window appearing titled ペリモ" window_titled "ペリモ"
 main=$(window_titled "ペリモ")
 wait_until "main window framed by mutter" framed "$main"
-# The program places the window before mutter has framed it, by a title bar of a guessed height;
-# mutter's is taller, so the centre down may be off by half the difference.
+# The program places the window before mutter has framed it, by a guessed frame: a border of
+# 4 px and a title bar of Qt's height. mutter's frame has no side borders and a taller title bar,
+# so the centre may be off by half the differences: 4 px across, 12 down.
 centred() {
     read -r left top width height <<<"$(outer_geometry "$main")"
-    near "$((left + width / 2))" "$((screen_w / 2))" 1 && near "$((top + height / 2))" "$((screen_h / 2))" 12
+    near "$((left + width / 2))" "$((screen_w / 2))" 4 && near "$((top + height / 2))" "$((screen_h / 2))" 12
 }
 poll_until "$bound" centred ||
     fail "main window's outer frame at $left $top, $width by $height: not centred on the screen"
