@@ -47,9 +47,7 @@ public:
     void onTick(Handler handler) override { tick_ = std::move(handler); }
 
     // A zero interval would tick without pause, so the shortest is 1 ms.
-    TickClock::duration period() const {
-        return std::chrono::milliseconds(std::max(interval_, 1));
-    }
+    TickClock::duration period() const { return std::chrono::milliseconds(std::max(interval_, 1)); }
 
     TickSchedule* schedule_;  // null once the schedule is gone
     int interval_;
@@ -113,7 +111,8 @@ void TickSchedule::resume() {
 TickSchedule::ScheduledTimer* TickSchedule::earliestDue(TickClock::time_point by) const {
     ScheduledTimer* earliest = nullptr;
     for (ScheduledTimer* timer : timers_) {
-        if (timer->enabled_ && timer->next_ <= by && (!earliest || timer->next_ < earliest->next_)) {
+        if (timer->enabled_ && timer->next_ <= by &&
+            (!earliest || timer->next_ < earliest->next_)) {
             earliest = timer;
         }
     }

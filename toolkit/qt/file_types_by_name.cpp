@@ -7,7 +7,8 @@ QIcon FileTypesByName::icon(const QFileInfo& info) const {
         return icon(Folder);
     }
     const QMimeType type = types_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    const QIcon themed = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    const QIcon themed =
+        QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     return themed.isNull() ? icon(File) : themed;
 }
 

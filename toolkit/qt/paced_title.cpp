@@ -1,10 +1,10 @@
 #include "toolkit/qt/paced_title.h"
 
-#include <QScreen>
 #include <QWidget>
 #include <cmath>
 
 #include "toolkit/qt/qt_controls.h"
+#include "toolkit/qt/refresh_rate.h"
 #include "toolkit/qt/title_fit.h"
 
 namespace qtbackend {
@@ -20,9 +20,7 @@ QString escapedTitle(const QString& title) {
 
 // One refresh of the window's screen, rounded up so that no two titles share one.
 int refreshMilliseconds(const QWidget* window) {
-    const QScreen* screen = window->screen();
-    const qreal hertz = screen ? screen->refreshRate() : 0;
-    return static_cast<int>(std::ceil(1000 / (hertz >= 1 ? hertz : 60)));
+    return static_cast<int>(std::ceil(1000 / refreshHertz(window->screen())));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "toolkit/qt/qt_tick_clock.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <cstdint>
+
+#include "toolkit/qt/refresh_rate.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/timerfd.h>
@@ -75,12 +76,10 @@ QtTickClock::~QtTickClock() {
     }
 }
 
-// 60 Hz where the screen does not say.
+// The primary screen's.
 TickClock::duration QtTickClock::refresh() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal hertz = screen ? screen->refreshRate() : 0;
     return std::chrono::duration_cast<TickClock::duration>(
-        std::chrono::duration<double>(1 / (hertz >= 1 ? hertz : 60.0)));
+        std::chrono::duration<double>(1 / refreshHertz(QGuiApplication::primaryScreen())));
 }
 
 void QtTickClock::wakeAt(std::optional<TickClock::time_point> at) {

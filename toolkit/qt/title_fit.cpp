@@ -33,12 +33,12 @@ qreal narrowestAdvance() {
 
 bool takesNoRoom(char32_t c) {
     switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-        return true;
-    default:
-        return false;
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,8 +52,8 @@ QString fittedTitle(const QString& title) {
     const auto fitting = static_cast<qsizetype>(widest / narrowestAdvance());
     qsizetype shown = 0;
     for (qsizetype i = 0; i < title.size();) {
-        const bool pair = title[i].isHighSurrogate() && i + 1 < title.size() &&
-                          title[i + 1].isLowSurrogate();
+        const bool pair =
+            title[i].isHighSurrogate() && i + 1 < title.size() && title[i + 1].isLowSurrogate();
         const char32_t c =
             pair ? QChar::surrogateToUcs4(title[i], title[i + 1]) : title[i].unicode();
         if (!takesNoRoom(c) && ++shown > fitting) {

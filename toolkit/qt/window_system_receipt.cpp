@@ -12,6 +12,8 @@
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
 #include <cstdlib>
+
+#include "toolkit/qt/x11_hints.h"
 #endif
 
 #include <cstdint>
@@ -36,13 +38,6 @@ void syncDone(void* pending, wl_callback* callback, std::uint32_t) {
     *static_cast<wl_callback**>(pending) = nullptr;
 }
 const wl_callback_listener listener = {.done = &syncDone};
-#endif
-
-#ifdef PERIMO_X11
-xcb_connection_t* x11Connection() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 #endif
 
 }  // namespace

@@ -23,6 +23,14 @@ namespace qtbackend {
 
 #ifdef PERIMO_X11
 
+xcb_connection_t* x11Connection() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    return x11->connection();
+}
+
 namespace {
 
 struct FreeReply {
@@ -63,14 +71,6 @@ bool hasProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
-xcb_connection_t* x11Connection() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    return x11->connection();
-}
-
 xcb_window_t rootOf(xcb_connection_t* connection) {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
@@ -82,16 +82,17 @@ std::string windowManagerName(xcb_connection_t* connection) {
         xcb_get_property(connection, 0, rootOf(connection),
                          atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
-    if (!check || check->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(check.get()) != 4) {
+    if (!check || check->type != XCB_ATOM_WINDOW ||
+        xcb_get_property_value_length(check.get()) != 4) {
         return {};
     }
     xcb_window_t wm;
     std::memcpy(&wm, xcb_get_property_value(check.get()), sizeof wm);
-    const ReplyPtr<xcb_get_property_reply_t> name(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, wm, atom(connection, "_NET_WM_NAME"),
-                         atom(connection, "UTF8_STRING"), 0, 64),
-        nullptr));
+    const ReplyPtr<xcb_get_property_reply_t> name(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, wm, atom(connection, "_NET_WM_NAME"),
+                                                atom(connection, "UTF8_STRING"), 0, 64),
+                               nullptr));
     if (!name || name->format != 8) {
         return {};
     }
@@ -105,8 +106,7 @@ class ReparentWatch final : public QAbstractNativeEventFilter {
 public:
     void add(QWidget* window, std::function<void(bool)> reframed) {
         if (root_ == XCB_WINDOW_NONE) {
-            const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-            root_ = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+            root_ = rootOf(x11Connection());
             QCoreApplication::instance()->installNativeEventFilter(this);
         }
         std::erase_if(watched_, [](const auto& watched) { return !watched.first; });
@@ -139,8 +139,7 @@ private:
 }  // namespace
 
 void watchForNewFrames(QWidget* window, std::function<void(bool framed)> reframed) {
-    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>() ||
-        QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (!x11Connection()) {
         return;
     }
     static ReparentWatch watch;
@@ -229,6 +228,10 @@ void minimizeWithoutButton(QWidget* window) {
 }
 
 #else
+
+xcb_connection_t* x11Connection() {
+    return nullptr;
+}
 
 void keepOffTaskbar(QWidget*) {}
 

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <QMargins>
-#include <optional>
 #include <functional>
+#include <optional>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace qtbackend {
+
+// Qt's connection to the X server, or null where the program does not run on X11.
+xcb_connection_t* x11Connection();
 
 // On X11, asks the window manager (through the EWMH window state) to leave the window off the
 // taskbar. Under KDE's window manager it also says the window is a toolbar: a window that opens

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "text/wide.h"
+#include "toolkit/win32/refresh_rate.h"
 
 namespace win32backend {
 
@@ -12,14 +13,10 @@ namespace {
 Clock::duration refreshPeriod(HWND window) {
     MONITORINFOEXW monitor = {};
     monitor.cbSize = sizeof monitor;
-    DEVMODEW mode = {};
-    mode.dmSize = sizeof mode;
-    double hertz = 60;
-    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor) &&
-        EnumDisplaySettingsW(monitor.szDevice, ENUM_CURRENT_SETTINGS, &mode) &&
-        mode.dmDisplayFrequency > 1) {
-        hertz = mode.dmDisplayFrequency;
-    }
+    const double hertz =
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)
+            ? refreshHertz(monitor.szDevice)
+            : 60;
     return std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(1 / hertz));
 }
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "toolkit/win32/node.h"
+#include "toolkit/win32/refresh_rate.h"
 
 namespace win32backend {
 
@@ -14,15 +15,10 @@ Win32TickClock::~Win32TickClock() {
     clock_.cancel(*this);
 }
 
-// The primary display's; 60 Hz where the system does not say.
+// The primary display's.
 toolkit::TickClock::duration Win32TickClock::refresh() const {
-    DEVMODEW mode = {};
-    mode.dmSize = sizeof mode;
-    double hertz = 60;
-    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1) {
-        hertz = mode.dmDisplayFrequency;
-    }
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / hertz));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1 / refreshHertz(nullptr)));
 }
 
 void Win32TickClock::wakeAt(std::optional<toolkit::TickClock::time_point> at) {
