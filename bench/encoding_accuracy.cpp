@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "text/file_source.h"
+#include "text/text_input.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "shell/form1.h"
 
+#include <utility>
+
 #include "shell/form1_layout.h"
 #include "ticker/speed.h"
 
@@ -13,7 +15,7 @@ constexpr int kAboutHiddenHeight = 3250;
 
 }  // namespace
 
-Form1::Form1(toolkit::Platform& platform)
+Form1::Form1(toolkit::Platform& platform, text::OpenText openText)
     : platform(platform),
       window(platform.createWindow(form1Layout())),
       Frame2(window->control(names::Frame2)),
@@ -25,6 +27,7 @@ Form1::Form1(toolkit::Platform& platform)
       Timer1(platform.createTimer(kTimerInterval)),
       Timer2(platform.createTimer(kTimerInterval)),
       CommonDialog1(platform.createOpenFileDialog(*window)),
+      OpenText(std::move(openText)),
       Strip(platform) {
     window->onLoad([this] { Form_Load(); });
     // The window has no close box; a close from the keyboard or the window manager ends the

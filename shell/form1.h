@@ -8,6 +8,7 @@
 //   HScroll1      the speed bar: its value is both timers' interval in milliseconds
 //   Timer1/2      the two timers that each run TickerStep; no window shows them
 //   CommonDialog1 the open-file dialog
+//   OpenText      how the chosen file is opened for reading
 //   Strip         the strip window across the top of the screen (Form2)
 #pragma once
 
@@ -15,12 +16,13 @@
 #include <string>
 
 #include "strip/form2.h"
+#include "text/text_input.h"
 #include "ticker/ticker_state.h"
 #include "toolkit/toolkit.h"
 
 class Form1 {
 public:
-    explicit Form1(toolkit::Platform& platform);
+    explicit Form1(toolkit::Platform& platform, text::OpenText openText = text::openTextFile);
 
     // Opens the window: runs its load, then shows it.
     void Show() { window->show(); }
@@ -50,6 +52,7 @@ public:
     std::unique_ptr<toolkit::Timer> Timer1;
     std::unique_ptr<toolkit::Timer> Timer2;
     std::unique_ptr<toolkit::OpenFileDialog> CommonDialog1;
+    text::OpenText OpenText;
     Form2 Strip;
 
     ticker::TickerState State;

@@ -63,7 +63,7 @@ void Form1::ResumeAfterFailure() {
 // Reads FilePath line by line and joins the lines into the ticker; false on any failure. The
 // joined text is committed with its position and length only once the whole file was read.
 bool Form1::ReadTextFile() {
-    const std::unique_ptr<toolkit::TextInput> file = platform.openTextInput(FilePath);
+    const std::unique_ptr<text::TextInput> file = OpenText(FilePath);
     if (!file) {
         return false;
     }

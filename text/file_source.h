@@ -15,7 +15,4 @@ inline constexpr std::int64_t kMaxFileBytes = std::int64_t(256) << 20;
 // devices, sockets and directories are refused without waiting for them.
 std::unique_ptr<ByteSource> openFileSource(const std::string& path);
 
-// The lines of that file, or null when it cannot be opened.
-std::unique_ptr<toolkit::TextInput> openTextFile(const std::string& path);
-
 }  // namespace text

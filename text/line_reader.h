@@ -10,7 +10,7 @@
 
 #include "text/decode.h"
 #include "text/line_decoder.h"
-#include "toolkit/toolkit.h"
+#include "text/text_input.h"
 
 namespace text {
 
@@ -24,7 +24,7 @@ public:
     virtual std::int64_t size() const { return -1; }
 };
 
-class LineReader final : public toolkit::TextInput {
+class LineReader final : public TextInput {
 public:
     explicit LineReader(std::unique_ptr<ByteSource> source);
 

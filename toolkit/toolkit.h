@@ -1,12 +1,11 @@
 // The program's thin layer over the window system. Handlers reach windows, controls, timers, the
-// open-file dialog, text-file input and the current drive only through these interfaces, so a
-// second backend can stand in for the Qt one without touching them.
+// open-file dialog and the current drive only through these interfaces, so a second backend can
+// stand in for the Qt one without touching them.
 //
 // Strings are UTF-8. Positions and sizes are twips (1440 to the inch); window sizes are outer
 // sizes, title bar and border included.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,25 +150,12 @@ public:
 
 inline constexpr int kHideReadOnly = 4;
 
-// Sequential text input. The file is closed when the object goes away.
-class TextInput {
-public:
-    virtual ~TextInput() = default;
-    virtual bool atEnd() const = 0;
-    // The next line without its terminator, or false when the read failed.
-    virtual bool readLine(std::string& line) = 0;
-    // About the most bytes of UTF-8 all lines together give, to reserve room; 0 when unknown.
-    virtual std::int64_t sizeHint() const { return 0; }
-};
-
 class Platform {
 public:
     virtual ~Platform() = default;
     virtual std::unique_ptr<Window> createWindow(const layout::Window& layout) = 0;
     virtual std::unique_ptr<Timer> createTimer(int interval) = 0;  // disabled
     virtual std::unique_ptr<OpenFileDialog> createOpenFileDialog(Window& owner) = 0;
-    // Null when the file cannot be opened for reading.
-    virtual std::unique_ptr<TextInput> openTextInput(const std::string& path) = 0;
 
     virtual int screenWidth() const = 0;  // twips
     virtual int screenHeight() const = 0;

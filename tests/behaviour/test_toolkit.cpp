@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/behaviour/driver.h"
+#include "text/text_input.h"
 
 namespace {
 
@@ -300,8 +301,7 @@ TEST_F(Toolkit, TextInputReadsTheSystemCodePageAndEveryLineEnd) {
         {"empty.txt", {}},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<toolkit::TextInput> input =
-            platform.openTextInput(behaviour::fixture(c.file));
+        std::unique_ptr<text::TextInput> input = text::openTextFile(behaviour::fixture(c.file));
         ASSERT_NE(input, nullptr) << c.file;
         std::vector<std::string> lines;
         std::string line;
@@ -311,8 +311,8 @@ TEST_F(Toolkit, TextInputReadsTheSystemCodePageAndEveryLineEnd) {
         }
         EXPECT_EQ(lines, c.lines) << c.file;
     }
-    EXPECT_EQ(platform.openTextInput(behaviour::fixture("no such file")), nullptr);
-    EXPECT_EQ(platform.openTextInput(behaviour::fixture("")), nullptr);  // the folder
+    EXPECT_EQ(text::openTextFile(behaviour::fixture("no such file")), nullptr);
+    EXPECT_EQ(text::openTextFile(behaviour::fixture("")), nullptr);  // the folder
 }
 
 }  // namespace

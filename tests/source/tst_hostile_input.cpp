@@ -15,6 +15,7 @@
 #include "shell/form1.h"
 #include "tests/support/test_platform.h"
 #include "text/file_source.h"
+#include "text/text_input.h"
 
 using testing_support::fixture;
 using testing_support::TestPlatform;
@@ -212,7 +213,7 @@ private slots:
             QSKIP("not possible here");
         }
         TestPlatform platform;
-        Form1 form(platform);
+        Form1 form(platform, platform.openText());
         form.Show();
         // An earlier run, one frame in.
         platform.dialog->answers.push_back(fixture("abc_def.txt"));
@@ -222,7 +223,7 @@ private slots:
         if (c.beforeOpen) {
             platform.textInput = [&](const std::string& chosen) {
                 c.beforeOpen(chosen);
-                return platform.QtPlatform::openTextInput(chosen);
+                return text::openTextFile(chosen);
             };
         }
         platform.dialog->answers.push_back(path);

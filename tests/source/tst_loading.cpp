@@ -8,6 +8,7 @@
 #include "tests/support/loading_window.h"
 #include "tests/support/test_platform.h"
 #include "text/line_reader.h"
+#include "text/text_input.h"
 
 using testing_support::fixture;
 
@@ -144,7 +145,7 @@ private slots:
         f.platform.textInput = [&](const std::string& path) {
             const QCursor* cursor = QGuiApplication::overrideCursor();
             busyAtOpen.push_back(cursor && cursor->shape() == Qt::WaitCursor);
-            return f.platform.QtPlatform::openTextInput(path);
+            return text::openTextFile(path);
         };
         f.choose(fixture("abc_def.txt"));
         QVERIFY(!QGuiApplication::overrideCursor());

@@ -11,7 +11,7 @@ namespace testing_support {
 
 struct LoadingWindow {
     TestPlatform platform;
-    Form1 form{platform};
+    Form1 form{platform, platform.openText()};
     LoadingWindow() { form.Show(); }
 
     // Clicks 選択 and answers the dialog with the path, or with Cancel.

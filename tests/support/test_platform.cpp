@@ -32,8 +32,10 @@ std::unique_ptr<toolkit::OpenFileDialog> TestPlatform::createOpenFileDialog(tool
     return scripted;
 }
 
-std::unique_ptr<toolkit::TextInput> TestPlatform::openTextInput(const std::string& path) {
-    return textInput ? textInput(path) : QtPlatform::openTextInput(path);
+text::OpenText TestPlatform::openText() {
+    return [this](const std::string& path) {
+        return textInput ? textInput(path) : text::openTextFile(path);
+    };
 }
 
 std::string fixture(const char* name) {

@@ -1,5 +1,6 @@
 // The real Qt backend with a scripted open-file dialog in place of the real one, and an end of
-// the program that is recorded instead of leaving the event loop.
+// the program that is recorded instead of leaving the event loop; beside it, a way of opening
+// text files that a test can stand in for.
 #pragma once
 
 #include <deque>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "text/text_input.h"
 #include "toolkit/qt/qt_platform.h"
 
 namespace testing_support {
@@ -38,13 +40,13 @@ public:
     TestPlatform();
 
     std::unique_ptr<toolkit::OpenFileDialog> createOpenFileDialog(toolkit::Window&) override;
-    std::unique_ptr<toolkit::TextInput> openTextInput(const std::string& path) override;
     void endProgram() override { ++endCount; }
 
     ScriptedDialog* dialog = nullptr;  // owned by the window that asked for it
     int endCount = 0;
-    // When set, stands in for opening text input.
-    std::function<std::unique_ptr<toolkit::TextInput>(const std::string&)> textInput;
+    // When set, stands in for opening text files through openText().
+    text::OpenText textInput;
+    text::OpenText openText();
 };
 
 // Path of a file in tests/fixtures.

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QScreen>
 
-#include "text/file_source.h"
 #include "toolkit/qt/qt_file_dialog.h"
 #include "toolkit/qt/qt_tick_clock.h"
 #include "toolkit/qt/qt_translations.h"
@@ -105,10 +104,6 @@ std::unique_ptr<toolkit::Timer> QtPlatform::createTimer(int interval) {
 
 std::unique_ptr<toolkit::OpenFileDialog> QtPlatform::createOpenFileDialog(toolkit::Window& owner) {
     return std::make_unique<QtOpenFileDialog>(static_cast<QtWindow&>(owner).widget());
-}
-
-std::unique_ptr<toolkit::TextInput> QtPlatform::openTextInput(const std::string& path) {
-    return text::openTextFile(path);
 }
 
 int QtPlatform::screenWidth() const {

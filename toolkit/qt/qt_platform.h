@@ -21,7 +21,6 @@ public:
     std::unique_ptr<toolkit::Window> createWindow(const layout::Window& layout) override;
     std::unique_ptr<toolkit::Timer> createTimer(int interval) override;
     std::unique_ptr<toolkit::OpenFileDialog> createOpenFileDialog(toolkit::Window& owner) override;
-    std::unique_ptr<toolkit::TextInput> openTextInput(const std::string& path) override;
     int screenWidth() const override;
     int screenHeight() const override;
     std::string programFolder() const override;

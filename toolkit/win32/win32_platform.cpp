@@ -5,7 +5,6 @@
 
 #include <cctype>
 
-#include "text/file_source.h"
 #include "text/wide.h"
 #include "toolkit/win32/host_window.h"
 #include "toolkit/win32/node.h"
@@ -121,10 +120,6 @@ std::unique_ptr<toolkit::Timer> Win32Platform::createTimer(int interval) {
 std::unique_ptr<toolkit::OpenFileDialog> Win32Platform::createOpenFileDialog(
     toolkit::Window& owner) {
     return std::make_unique<Win32OpenFileDialog>(static_cast<Win32Window&>(owner).handle());
-}
-
-std::unique_ptr<toolkit::TextInput> Win32Platform::openTextInput(const std::string& path) {
-    return text::openTextFile(path);
 }
 
 int Win32Platform::screenWidth() const {
