@@ -1,6 +1,7 @@
 #include "shell/form1_layout.h"
 
 #include "ticker/speed.h"
+#include "ticker/ticker_state.h"
 
 namespace {
 
@@ -12,8 +13,9 @@ constexpr layout::Colour kWhite = 0x00FFFFFF;
 constexpr layout::Colour kGrey = 0x00808080;
 constexpr layout::Colour kRed = 0x000000FF;
 
-constexpr layout::Font kGothic975 = {"ＭＳ Ｐゴシック", 9.75};
-constexpr layout::Font kGothic12 = {"ＭＳ Ｐゴシック", 12};
+constexpr const char* kGothic = "ＭＳ Ｐゴシック";
+constexpr layout::Font kGothic975 = {kGothic, 9.75};
+constexpr layout::Font kGothic12 = {kGothic, 12};
 constexpr layout::Font kSerif825 = {"MS Serif", 8.25};
 
 // One of the seven red click targets in the row above the speed bar.
@@ -44,7 +46,7 @@ std::vector<layout::Control> form1Controls() {
          .top = 0,
          .width = 2985,
          .height = 2865,
-         .caption = " ペリモ 設定 ",
+         .caption = kFrame2Caption,
          .tabIndex = 7},
         {.name = Label1,
          .kind = Kind::Label,
@@ -243,13 +245,13 @@ std::vector<layout::Control> form1Controls() {
 
 const layout::Window& form1Layout() {
     static const layout::Window window = {
-        .title = "ペリモ",
+        .title = ticker::kMainRestingTitle,
         .left = 7260,
         .top = 2445,
         .clientWidth = 3030,
         .clientHeight = 2880,
         .icon = "perimo",
-        .font = {"ＭＳ Ｐゴシック", 9},
+        .font = {kGothic, 9},
         .controls = form1Controls(),
     };
     return window;

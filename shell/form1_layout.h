@@ -5,6 +5,9 @@
 // The main window as laid out.
 const layout::Window& form1Layout();
 
+// The settings frame's caption as laid out, which the display-mode switch also sets back.
+inline constexpr const char* kFrame2Caption = " ペリモ 設定 ";
+
 // The main window's controls, by the names the layout gives them. Code names a control only
 // through these, so a misspelt name fails to compile instead of at run time.
 namespace form1_controls {

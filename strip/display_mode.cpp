@@ -1,4 +1,5 @@
 #include "shell/form1.h"
+#include "shell/form1_layout.h"
 
 void Form1::Command5Cang_Click() {
     if (!StripShown) {
@@ -10,7 +11,7 @@ void Form1::Command5Cang_Click() {
         window->setTitle(ticker::kMainRestingTitle);
     } else {
         Command5Cang.setCaption("ペリモウインドウ  モード (&Z) →");
-        Frame2.setCaption(" ペリモ 設定 ");
+        Frame2.setCaption(kFrame2Caption);
         StripShown = false;
         Strip.window->close();
         State.StripMode = false;

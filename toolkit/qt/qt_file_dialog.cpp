@@ -38,14 +38,12 @@ QStringList toNameFilters(std::string_view filter) {
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-#ifndef Q_OS_WIN
-        // "*.*" means every file; elsewhere than Windows it would miss names without a dot.
+        // "*.*" means every file; matched as written it would miss names without a dot.
         patterns.replaceInStrings(QRegularExpression(QStringLiteral("^\\*\\.\\*$")),
                                   QStringLiteral("*"));
         for (QString& pattern : patterns) {
             pattern = anyCase(pattern);
         }
-#endif
         // Qt matches by the patterns in the last brackets; showOpen() shows the description alone.
         filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                        QLatin1Char(')');

@@ -11,10 +11,6 @@
 #include "toolkit/qt/qt_window.h"
 #include "toolkit/qt/twips.h"
 
-#ifdef Q_OS_WIN
-#include <direct.h>
-#endif
-
 static void initResources() {
     Q_INIT_RESOURCE(resources);
 }
@@ -118,14 +114,8 @@ std::string QtPlatform::programFolder() const {
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
-void QtPlatform::setCurrentDrive(const std::string& path) {
-#ifdef Q_OS_WIN
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-        _chdrive(std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1);
-    }
-#else
-    (void)path;  // no drive letters here
-#endif
+void QtPlatform::setCurrentDrive(const std::string&) {
+    // No drive letters here.
 }
 
 void QtPlatform::setBusyCursor(bool busy) {

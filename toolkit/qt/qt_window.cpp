@@ -152,12 +152,6 @@ private:
 QtWindow::QtWindow(const layout::Window& layout)
     : layout_(layout), widget_(new WindowWidget(*this)), pacedTitle_(widget_) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-#ifdef Q_OS_WIN
-    // An unowned tool window has no taskbar button and is not minimized with other windows.
-    if (!layout.showInTaskbar) {
-        flags |= Qt::Tool;
-    }
-#endif
     if (!layout.showInTaskbar) {
         // A window with nothing to type into leaves the keyboard with the window that opened it.
         flags |= Qt::WindowDoesNotAcceptFocus;
