@@ -18,6 +18,103 @@ constexpr layout::Font kGothic975 = {kGothic, 9.75};
 constexpr layout::Font kGothic12 = {kGothic, 12};
 constexpr layout::Font kSerif825 = {"MS Serif", 8.25};
 
+// How a row looks beyond its place and caption.
+struct Look {
+    layout::Colour background = layout::kDefaultColour;
+    layout::Colour foreground = layout::kDefaultColour;
+    bool border = false;
+    Align align = Align::Left;
+    layout::Font font = {};
+};
+
+constexpr Look kPlain = {};
+constexpr Look kRule = {.foreground = kGrey};
+constexpr Look kWhiteHeading = {.background = kWhite, .border = true, .align = Align::Centre};
+constexpr Look kWhiteField = {.background = kWhite, .border = true, .font = kGothic975};
+constexpr Look kOnFrame = {.background = layout::kTransparent};
+constexpr Look kBordered = {.border = true};
+constexpr Look kAboutName = {
+    .background = layout::kTransparent, .align = Align::Centre, .font = kGothic12};
+constexpr Look kAboutText = {.background = layout::kTransparent, .align = Align::Centre};
+constexpr Look kAboutCredit = {
+    .background = layout::kTransparent, .align = Align::Centre, .font = kGothic975};
+
+constexpr layout::ScrollRange kSpeedRange = {
+    .minimum = 1, .maximum = 2000, .smallChange = 20, .largeChange = 100, .value = 1};
+
+// One control; a line gives its two end points x1, y1, x2, y2 in place of the rectangle.
+struct Row {
+    const char* name;
+    Kind kind;
+    const char* parent;  // null: the window itself
+    int left, top, width, height;
+    int tabIndex;
+    const char* caption;
+    Look look;
+    const char* accessibleName = nullptr;
+    const char* picture = nullptr;
+    layout::ScrollRange scroll = {};
+};
+
+// Every control in layout order: where two overlap, the later one lies on top. The speed targets
+// come between the two tables. Columns: name, kind, parent, left, top, width, height, tab index
+// (-1: takes no focus), caption, look, then where needed the accessible name, picture and range.
+// clang-format off
+const Row kRowsAboveSpeedTargets[] = {
+    {Frame2,       Kind::Frame,     nullptr,    30,    0, 2985, 2865,  7, kFrame2Caption, kPlain},
+    {Label1,       Kind::Label,     Frame2,     90,  270, 1665,  255,  8, "テキストファイル",
+     kWhiteHeading},
+    {Command4Sel,  Kind::Button,    Frame2,   1860,  210, 1035,  345,  1, "選択(&S)", kPlain},
+    {Label2,       Kind::Label,     Frame2,     90,  630, 2805,  315,  9, "", kWhiteField,
+     "選択したファイル"},
+    {Line2,        Kind::Line,      Frame2,     30, 1020, 2970, 1020, -1, "", kRule},
+};
+const Row kRowsBelowSpeedTargets[] = {
+    {Label8,       Kind::Label,     Frame2,     90, 1170,  855,  255, 17, "スクロール", kOnFrame},
+    {Label6,       Kind::Label,     Frame2,    180, 1380,  705,  255, 15, "スピード", kOnFrame},
+    {HScroll1,     Kind::ScrollBar, Frame2,    990, 1290, 1905,  255,  2, "", kPlain,
+     "スピード (ミリ秒)", nullptr, kSpeedRange},
+    {Line1,        Kind::Line,      Frame2,     30, 1680, 2970, 1680, -1, "", kRule},
+    {Command5Cang, Kind::Button,    Frame2,    120, 1800, 2745,  345,  4,
+     "ペリモウインドウ　モード (&Z) →", kPlain},
+    {Command1Min,  Kind::Button,    Frame2,    120, 2160, 1365,  345,  3, "最小化(&C)", kPlain},
+    {Command2End,  Kind::Button,    Frame2,   1500, 2160, 1365,  345,  6, "終了(&X)", kPlain},
+    {Command3Ver,  Kind::Button,    Frame2,    120, 2520, 2745,  255,  5, "バージョン情報 (&V)",
+     kPlain},
+    {Frame1,       Kind::Frame,     nullptr,    30, 2820, 2985, 1395,  0, "", kPlain,
+     "バージョン情報欄"},
+    {Picture1,     Kind::Picture,   Frame1,     60,  150, 1140, 1185, 10, "", kBordered,
+     "ペリモのマーク", "about-mark"},
+    {Picture2,     Kind::Picture,   Frame1,   1170,  150, 1785, 1125, 11, "", kPlain,
+     "バージョン情報", "about-backdrop"},
+    {Label3,       Kind::Label,     Picture2,  180,  180, 1425,  285, 12, "ペリモ", kAboutName},
+    {Label4,       Kind::Label,     Picture2,  780,  450,  915,  255, 13, "Ｖｅｒ １.０",
+     kAboutText},
+    {Label5,       Kind::Label,     Picture2,  150,  690, 1515,  435, 14, "© 2026\nペリモ制作室",
+     kAboutCredit},
+};
+// clang-format on
+
+layout::Control control(const Row& row) {
+    return {.name = row.name,
+            .kind = row.kind,
+            .parent = row.parent,
+            .left = row.left,
+            .top = row.top,
+            .width = row.width,
+            .height = row.height,
+            .caption = row.caption,
+            .background = row.look.background,
+            .foreground = row.look.foreground,
+            .border = row.look.border,
+            .align = row.look.align,
+            .font = row.look.font,
+            .picture = row.picture,
+            .tabIndex = row.tabIndex,
+            .accessibleName = row.accessibleName,
+            .scroll = row.scroll};
+}
+
 // One of the seven red click targets in the row above the speed bar.
 layout::Control speedTargetRow(const ticker::SpeedTarget& target) {
     return {.name = target.label,
@@ -36,209 +133,18 @@ layout::Control speedTargetRow(const ticker::SpeedTarget& target) {
             .accessibleName = target.accessibleName};
 }
 
-// Every control, in layout order: where two overlap, the later one lies on top.
 std::vector<layout::Control> form1Controls() {
-    std::vector<layout::Control> rows = {
-        {.name = Frame2,
-         .kind = Kind::Frame,
-         .parent = nullptr,
-         .left = 30,
-         .top = 0,
-         .width = 2985,
-         .height = 2865,
-         .caption = kFrame2Caption,
-         .tabIndex = 7},
-        {.name = Label1,
-         .kind = Kind::Label,
-         .parent = Frame2,
-         .left = 90,
-         .top = 270,
-         .width = 1665,
-         .height = 255,
-         .caption = "テキストファイル",
-         .background = kWhite,
-         .border = true,
-         .align = Align::Centre,
-         .tabIndex = 8},
-        {.name = Command4Sel,
-         .kind = Kind::Button,
-         .parent = Frame2,
-         .left = 1860,
-         .top = 210,
-         .width = 1035,
-         .height = 345,
-         .caption = "選択(&S)",
-         .tabIndex = 1},
-        {.name = Label2,
-         .kind = Kind::Label,
-         .parent = Frame2,
-         .left = 90,
-         .top = 630,
-         .width = 2805,
-         .height = 315,
-         .caption = "",
-         .background = kWhite,
-         .border = true,
-         .font = kGothic975,
-         .tabIndex = 9,
-         .accessibleName = "選択したファイル"},
-        {.name = Line2,
-         .kind = Kind::Line,
-         .parent = Frame2,
-         .left = 30,
-         .top = 1020,
-         .width = 2970,
-         .height = 1020,
-         .foreground = kGrey},
-    };
-    for (const ticker::SpeedTarget& target : ticker::kSpeedTargets) {
-        rows.push_back(speedTargetRow(target));
+    std::vector<layout::Control> controls;
+    for (const Row& row : kRowsAboveSpeedTargets) {
+        controls.push_back(control(row));
     }
-    const std::vector<layout::Control> rest = {
-        {.name = Label8,
-         .kind = Kind::Label,
-         .parent = Frame2,
-         .left = 90,
-         .top = 1170,
-         .width = 855,
-         .height = 255,
-         .caption = "スクロール",
-         .background = layout::kTransparent,
-         .tabIndex = 17},
-        {.name = Label6,
-         .kind = Kind::Label,
-         .parent = Frame2,
-         .left = 180,
-         .top = 1380,
-         .width = 705,
-         .height = 255,
-         .caption = "スピード",
-         .background = layout::kTransparent,
-         .tabIndex = 15},
-        {.name = HScroll1,
-         .kind = Kind::ScrollBar,
-         .parent = Frame2,
-         .left = 990,
-         .top = 1290,
-         .width = 1905,
-         .height = 255,
-         .tabIndex = 2,
-         .accessibleName = "スピード (ミリ秒)",
-         .scroll =
-             {.minimum = 1, .maximum = 2000, .smallChange = 20, .largeChange = 100, .value = 1}},
-        {.name = Line1,
-         .kind = Kind::Line,
-         .parent = Frame2,
-         .left = 30,
-         .top = 1680,
-         .width = 2970,
-         .height = 1680,
-         .foreground = kGrey},
-        {.name = Command5Cang,
-         .kind = Kind::Button,
-         .parent = Frame2,
-         .left = 120,
-         .top = 1800,
-         .width = 2745,
-         .height = 345,
-         .caption = "ペリモウインドウ　モード (&Z) →",
-         .tabIndex = 4},
-        {.name = Command1Min,
-         .kind = Kind::Button,
-         .parent = Frame2,
-         .left = 120,
-         .top = 2160,
-         .width = 1365,
-         .height = 345,
-         .caption = "最小化(&C)",
-         .tabIndex = 3},
-        {.name = Command2End,
-         .kind = Kind::Button,
-         .parent = Frame2,
-         .left = 1500,
-         .top = 2160,
-         .width = 1365,
-         .height = 345,
-         .caption = "終了(&X)",
-         .tabIndex = 6},
-        {.name = Command3Ver,
-         .kind = Kind::Button,
-         .parent = Frame2,
-         .left = 120,
-         .top = 2520,
-         .width = 2745,
-         .height = 255,
-         .caption = "バージョン情報 (&V)",
-         .tabIndex = 5},
-        {.name = Frame1,
-         .kind = Kind::Frame,
-         .parent = nullptr,
-         .left = 30,
-         .top = 2820,
-         .width = 2985,
-         .height = 1395,
-         .caption = "",
-         .tabIndex = 0,
-         .accessibleName = "バージョン情報欄"},
-        {.name = Picture1,
-         .kind = Kind::Picture,
-         .parent = Frame1,
-         .left = 60,
-         .top = 150,
-         .width = 1140,
-         .height = 1185,
-         .border = true,
-         .picture = "about-mark",
-         .tabIndex = 10,
-         .accessibleName = "ペリモのマーク"},
-        {.name = Picture2,
-         .kind = Kind::Picture,
-         .parent = Frame1,
-         .left = 1170,
-         .top = 150,
-         .width = 1785,
-         .height = 1125,
-         .picture = "about-backdrop",
-         .tabIndex = 11,
-         .accessibleName = "バージョン情報"},
-        {.name = Label3,
-         .kind = Kind::Label,
-         .parent = Picture2,
-         .left = 180,
-         .top = 180,
-         .width = 1425,
-         .height = 285,
-         .caption = "ペリモ",
-         .background = layout::kTransparent,
-         .align = Align::Centre,
-         .font = kGothic12,
-         .tabIndex = 12},
-        {.name = Label4,
-         .kind = Kind::Label,
-         .parent = Picture2,
-         .left = 780,
-         .top = 450,
-         .width = 915,
-         .height = 255,
-         .caption = "Ｖｅｒ １.０",
-         .background = layout::kTransparent,
-         .align = Align::Centre,
-         .tabIndex = 13},
-        {.name = Label5,
-         .kind = Kind::Label,
-         .parent = Picture2,
-         .left = 150,
-         .top = 690,
-         .width = 1515,
-         .height = 435,
-         .caption = "© 2026\nペリモ制作室",
-         .background = layout::kTransparent,
-         .align = Align::Centre,
-         .font = kGothic975,
-         .tabIndex = 14},
-    };
-    rows.insert(rows.end(), rest.begin(), rest.end());
-    return rows;
+    for (const ticker::SpeedTarget& target : ticker::kSpeedTargets) {
+        controls.push_back(speedTargetRow(target));
+    }
+    for (const Row& row : kRowsBelowSpeedTargets) {
+        controls.push_back(control(row));
+    }
+    return controls;
 }
 
 }  // namespace

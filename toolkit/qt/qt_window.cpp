@@ -16,6 +16,7 @@
 #include "toolkit/qt/qt_controls.h"
 #include "toolkit/qt/twips.h"
 #include "toolkit/qt/x11_hints.h"
+#include "toolkit/tab_order.h"
 
 namespace qtbackend {
 
@@ -52,6 +53,96 @@ QFont toQFont(const layout::Font& font, const QFont& base) {
     result.setPointSizeF(font.points);
     result.setWeight(QFont::Normal);
     return result;
+}
+
+// What a row of the layout becomes: a widget, and the interface handlers reach it by, if any.
+struct Made {
+    QWidget* widget;
+    toolkit::Control* control = nullptr;
+    toolkit::ScrollBar* scrollBar = nullptr;
+};
+
+Made makeFrame(QWidget* parent, const layout::Control& row) {
+    auto* frame = new FrameWidget(parent);
+    frame->setTitle(QString::fromUtf8(row.caption));
+    return {frame, frame};
+}
+
+Made makeLabel(QWidget* parent, const layout::Control& row) {
+    auto* label = new LabelWidget(parent);
+    label->setText(QString::fromUtf8(row.caption));
+    const Qt::Alignment across =
+        row.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(across | Qt::AlignTop);
+    if (row.border) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    return {label, label};
+}
+
+Made makeButton(QWidget* parent, const layout::Control& row) {
+    auto* button = new ButtonWidget(parent);
+    button->setText(QString::fromUtf8(row.caption));
+    return {button, button};
+}
+
+Made makeScrollBar(QWidget* parent, const layout::Control& row) {
+    auto* bar = new ScrollBarWidget(parent, row.scroll);
+    return {bar, nullptr, bar};
+}
+
+// A line's row holds its two end points, not a rectangle.
+Made makeLine(QWidget* parent, const layout::Control& row) {
+    return {new LineWidget(parent, QPoint(toPixels(row.left), toPixels(row.top)),
+                           QPoint(toPixels(row.width), toPixels(row.height)),
+                           toQColor(row.foreground))};
+}
+
+Made makePicture(QWidget* parent, const layout::Control& row) {
+    return {new PictureWidget(parent, QStringLiteral(":/pictures/%1.svg").arg(row.picture),
+                              row.border)};
+}
+
+Made makeControl(QWidget* parent, const layout::Control& row) {
+    switch (row.kind) {
+        case layout::Kind::Frame:
+            return makeFrame(parent, row);
+        case layout::Kind::Label:
+            return makeLabel(parent, row);
+        case layout::Kind::Button:
+            return makeButton(parent, row);
+        case layout::Kind::ScrollBar:
+            return makeScrollBar(parent, row);
+        case layout::Kind::Line:
+            return makeLine(parent, row);
+        case layout::Kind::Picture:
+            return makePicture(parent, row);
+    }
+    return {nullptr};
+}
+
+// Where the row puts the widget, its font and colours, its name for assistive technology and
+// whether it takes the keyboard.
+void applyLook(QWidget* widget, const layout::Control& row) {
+    if (row.kind != layout::Kind::Line) {
+        widget->setGeometry(toPixels(row.left, row.top, row.width, row.height));
+    }
+    if (row.font.family) {
+        widget->setFont(toQFont(row.font, widget->font()));
+    }
+    QPalette palette = widget->palette();
+    if (row.foreground != layout::kDefaultColour) {
+        palette.setColor(QPalette::WindowText, toQColor(row.foreground));
+    }
+    if (row.background != layout::kDefaultColour && row.background != layout::kTransparent) {
+        palette.setColor(QPalette::Window, toQColor(row.background));
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+    if (row.accessibleName) {
+        widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
+    }
+    widget->setFocusPolicy(layout::takesKeyboard(row) ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 // The file a drop brings when the window takes it: a local file, the first of several.
@@ -185,90 +276,27 @@ QWidget* QtWindow::widget() const {
 
 void QtWindow::buildControls() {
     std::map<std::string, QWidget*, std::less<>> widgets;
-    std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const layout::Control& row : layout_.controls) {
-        QWidget* parent = row.parent ? widgets.at(row.parent) : widget_;
-        const QRect rect = toPixels(row.left, row.top, row.width, row.height);
-        QWidget* widget = nullptr;
-        switch (row.kind) {
-            case layout::Kind::Frame: {
-                auto* frame = new FrameWidget(parent);
-                frame->setTitle(QString::fromUtf8(row.caption));
-                controls_[row.name] = frame;
-                widget = frame;
-                break;
-            }
-            case layout::Kind::Label: {
-                auto* label = new LabelWidget(parent);
-                label->setText(QString::fromUtf8(row.caption));
-                const Qt::Alignment across =
-                    row.align == layout::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
-                label->setAlignment(across | Qt::AlignTop);
-                if (row.border) {
-                    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-                }
-                controls_[row.name] = label;
-                widget = label;
-                break;
-            }
-            case layout::Kind::Button: {
-                auto* button = new ButtonWidget(parent);
-                button->setText(QString::fromUtf8(row.caption));
-                controls_[row.name] = button;
-                widget = button;
-                break;
-            }
-            case layout::Kind::ScrollBar: {
-                auto* bar = new ScrollBarWidget(parent, row.scroll);
-                scrollBars_[row.name] = bar;
-                widget = bar;
-                break;
-            }
-            case layout::Kind::Line:
-                widget = new LineWidget(parent, QPoint(toPixels(row.left), toPixels(row.top)),
-                                        QPoint(toPixels(row.width), toPixels(row.height)),
-                                        toQColor(row.foreground));
-                break;
-            case layout::Kind::Picture:
-                widget = new PictureWidget(
-                    parent, QStringLiteral(":/pictures/%1.svg").arg(row.picture), row.border);
-                break;
+        const Made made = makeControl(row.parent ? widgets.at(row.parent) : widget_, row);
+        made.widget->setObjectName(QString::fromUtf8(row.name));
+        applyLook(made.widget, row);
+        if (made.control) {
+            controls_[row.name] = made.control;
         }
-        widget->setObjectName(QString::fromUtf8(row.name));
-        if (row.kind != layout::Kind::Line) {
-            widget->setGeometry(rect);
+        if (made.scrollBar) {
+            scrollBars_[row.name] = made.scrollBar;
         }
-        if (row.font.family) {
-            widget->setFont(toQFont(row.font, widget->font()));
-        }
-        QPalette palette = widget->palette();
-        if (row.foreground != layout::kDefaultColour) {
-            palette.setColor(QPalette::WindowText, toQColor(row.foreground));
-        }
-        if (row.background != layout::kDefaultColour && row.background != layout::kTransparent) {
-            palette.setColor(QPalette::Window, toQColor(row.background));
-            widget->setAutoFillBackground(true);
-        }
-        widget->setPalette(palette);
-        if (row.accessibleName) {
-            widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
-        }
-        const bool takesFocus = row.kind == layout::Kind::Button ||
-                                row.kind == layout::Kind::ScrollBar ||
-                                row.kind == layout::Kind::Picture;
-        widget->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
-        if (takesFocus) {
-            focusOrder.emplace_back(row.tabIndex, widget);
-        }
-        widgets[row.name] = widget;
+        widgets[row.name] = made.widget;
     }
-    std::stable_sort(focusOrder.begin(), focusOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
-        QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
-    }
-    if (!focusOrder.empty()) {
-        firstFocus_ = focusOrder.front().second;
+    QWidget* previous = nullptr;
+    for (const layout::Control* row : layout::tabOrder(layout_)) {
+        QWidget* next = widgets.at(row->name);
+        if (previous) {
+            QWidget::setTabOrder(previous, next);
+        } else {
+            firstFocus_ = next;
+        }
+        previous = next;
     }
 }
 

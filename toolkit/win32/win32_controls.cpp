@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "text/wide.h"
+#include "toolkit/tab_order.h"
 #include "toolkit/win32/twips.h"
 
 namespace win32backend {
@@ -16,6 +17,9 @@ namespace {
 // Placed by its window, at the window's DPI.
 HWND createChild(const wchar_t* windowClass, HWND parent, const layout::Control& row, DWORD style,
                  DWORD exStyle) {
+    if (layout::takesKeyboard(row)) {
+        style |= WS_TABSTOP;
+    }
     return CreateWindowExW(exStyle, windowClass, widen(row.caption).c_str(),
                            WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
@@ -90,7 +94,7 @@ HBRUSH Win32Label::colours(HDC dc) {
 }
 
 Win32Button::Win32Button(HWND parent, const layout::Control& row) : caption_(row.caption) {
-    hwnd_ = createChild(L"BUTTON", parent, row, BS_PUSHBUTTON | WS_TABSTOP, 0);
+    hwnd_ = createChild(L"BUTTON", parent, row, BS_PUSHBUTTON, 0);
     attach(hwnd_, this);
 }
 
@@ -125,8 +129,7 @@ Win32Panel::Win32Panel(HWND parent, const layout::Control& row)
     if (row.kind == layout::Kind::Picture && row.border) {
         exStyle |= WS_EX_CLIENTEDGE;
     }
-    hwnd_ = createChild(kPanelClass, parent, row,
-                        row.kind == layout::Kind::Picture ? WS_TABSTOP : 0, exStyle);
+    hwnd_ = createChild(kPanelClass, parent, row, 0, exStyle);
     if (row.picture) {
         bitmap_ = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr),
                                                   resourceName(row.picture).c_str(), IMAGE_BITMAP,
@@ -216,7 +219,7 @@ void Win32Panel::paint(HDC dc) {
 
 Win32ScrollBar::Win32ScrollBar(HWND parent, const layout::Control& row)
     : range_(row.scroll), value_(row.scroll.value) {
-    hwnd_ = createChild(L"SCROLLBAR", parent, row, SBS_HORZ | WS_TABSTOP, 0);
+    hwnd_ = createChild(L"SCROLLBAR", parent, row, SBS_HORZ, 0);
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_POS;

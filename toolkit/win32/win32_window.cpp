@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
+#include <memory>
+#include <type_traits>
 
 #include <shellapi.h>
 
 #include "text/wide.h"
+#include "toolkit/tab_order.h"
 #include "toolkit/win32/twips.h"
 
 namespace win32backend {
@@ -33,9 +36,48 @@ HICON loadIcon(const char* name, int metric) {
         LoadImageW(GetModuleHandleW(nullptr), resource.c_str(), IMAGE_ICON, size, size, 0));
 }
 
-bool takesFocus(const layout::Control& row) {
-    return row.kind == layout::Kind::Button || row.kind == layout::Kind::ScrollBar ||
-           row.kind == layout::Kind::Picture;
+// What a row of the layout becomes: a child window, and the interface handlers reach it by.
+struct Made {
+    std::unique_ptr<Node> node;
+    HWND handle = nullptr;
+    toolkit::Control* control = nullptr;
+    toolkit::ScrollBar* scrollBar = nullptr;
+    Win32Panel* panel = nullptr;  // a frame or picture, which holds controls and lines
+};
+
+template <class Child>
+Made made(std::unique_ptr<Child> child) {
+    Made result;
+    result.handle = child->handle();
+    if constexpr (std::is_base_of_v<toolkit::Control, Child>) {
+        result.control = child.get();
+    }
+    if constexpr (std::is_base_of_v<toolkit::ScrollBar, Child>) {
+        result.scrollBar = child.get();
+    }
+    if constexpr (std::is_same_v<Child, Win32Panel>) {
+        result.panel = child.get();
+    }
+    result.node = std::move(child);
+    return result;
+}
+
+// Every kind but a line, which its parent draws.
+Made makeChild(HWND parent, const layout::Control& row) {
+    switch (row.kind) {
+        case layout::Kind::Frame:
+        case layout::Kind::Picture:
+            return made(std::make_unique<Win32Panel>(parent, row));
+        case layout::Kind::Label:
+            return made(std::make_unique<Win32Label>(parent, row));
+        case layout::Kind::Button:
+            return made(std::make_unique<Win32Button>(parent, row));
+        case layout::Kind::ScrollBar:
+            return made(std::make_unique<Win32ScrollBar>(parent, row));
+        case layout::Kind::Line:
+            break;
+    }
+    return {};
 }
 
 // The first file of a drop, named as the open-file dialog names its choice.
@@ -111,67 +153,32 @@ HFONT Win32Window::font(const layout::Font& font) {
 }
 
 void Win32Window::buildControls() {
-    std::map<std::string, HWND, std::less<>> parents;
     std::map<std::string, Win32Panel*, std::less<>> panels;
-    std::vector<std::pair<int, HWND>> focusOrder;
     for (const layout::Control& row : layout_.controls) {
-        const HWND parent = row.parent ? parents.at(row.parent) : hwnd_;
+        Win32Panel* parent = row.parent ? panels.at(row.parent) : nullptr;
         if (row.kind == layout::Kind::Line) {
-            placed_.push_back(
-                {&row, nullptr, row.parent ? &panels.at(row.parent)->lines() : &lines_, nullptr});
+            placed_.push_back({&row, nullptr, parent ? &parent->lines() : &lines_, nullptr});
             continue;
         }
-        HWND created = nullptr;
-        Win32Panel* panel = nullptr;
-        switch (row.kind) {
-            case layout::Kind::Frame:
-            case layout::Kind::Picture: {
-                auto made = std::make_unique<Win32Panel>(parent, row);
-                panel = made.get();
-                created = panel->handle();
-                parents[row.name] = created;
-                panels[row.name] = panel;
-                controls_[row.name] = panel;
-                nodes_.push_back(std::move(made));
-                break;
-            }
-            case layout::Kind::Label: {
-                auto label = std::make_unique<Win32Label>(parent, row);
-                created = label->handle();
-                controls_[row.name] = label.get();
-                nodes_.push_back(std::move(label));
-                break;
-            }
-            case layout::Kind::Button: {
-                auto button = std::make_unique<Win32Button>(parent, row);
-                created = button->handle();
-                controls_[row.name] = button.get();
-                nodes_.push_back(std::move(button));
-                break;
-            }
-            case layout::Kind::ScrollBar: {
-                auto bar = std::make_unique<Win32ScrollBar>(parent, row);
-                created = bar->handle();
-                scrollBars_[row.name] = bar.get();
-                nodes_.push_back(std::move(bar));
-                break;
-            }
-            case layout::Kind::Line:
-                break;
+        Made child = makeChild(parent ? parent->handle() : hwnd_, row);
+        if (child.control) {
+            controls_[row.name] = child.control;
         }
-        handles_[row.name] = created;
-        placed_.push_back({&row, created, nullptr, panel});
+        if (child.scrollBar) {
+            scrollBars_[row.name] = child.scrollBar;
+        }
+        if (child.panel) {
+            panels[row.name] = child.panel;
+        }
+        handles_[row.name] = child.handle;
+        placed_.push_back({&row, child.handle, nullptr, child.panel});
         // Later rows lie on top of earlier ones where they overlap, and take the clicks there.
-        SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (takesFocus(row)) {
-            focusOrder.emplace_back(row.tabIndex, created);
-        }
+        SetWindowPos(child.handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        nodes_.push_back(std::move(child.node));
     }
     // The keyboard goes round in tab order, whatever the stacking (see moveFocus).
-    std::stable_sort(focusOrder.begin(), focusOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [index, handle] : focusOrder) {
-        focusOrder_.push_back(handle);
+    for (const layout::Control* row : layout::tabOrder(layout_)) {
+        focusOrder_.push_back(handles_.at(row->name));
     }
     if (!focusOrder_.empty()) {
         firstFocus_ = focusOrder_.front();
