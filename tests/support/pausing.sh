@@ -14,13 +14,15 @@ moved_on() {
 # and the text must have gone on with the clock meanwhile: at least at the rate it ran before,
 # less a quarter and half a second (ticks a busy machine loses), at most at Max's 2000 characters
 # a second (a stopped compositor leaves the program more of the machine, so it may run faster
-# than before; give or take a tenth of a second, since a title is a refresh old when it is sent and
-# is read a moment after). A program that waited for the window system would be the pause behind.
+# than before, counted from when the read of the title before the pause began, since that title may
+# be as old as the read is long, and give or take a tenth of a second, since a title is a refresh
+# old when it is sent). A program that waited for the window system would be the pause behind.
 check_pause() {
-    local seconds=$1 pid=$2 within=${3:-1000} p0 t0 p1 t1 rate resumed moved_ms least most
+    local seconds=$1 pid=$2 within=${3:-1000} p0 t0 p1 t1 read_from rate resumed moved_ms least most
     read_position || fail "no title shows the text before the pause"
     p0=$position t0=$seen_at
     sleep 2
+    read_from=$EPOCHREALTIME
     read_position || fail "no title shows the text before the pause"
     p1=$position t1=$seen_at
     rate=$(awk -v a="$p0" -v b="$p1" -v s="$t0" -v e="$t1" 'BEGIN { printf "%d", (b - a) / (e - s) }')
@@ -32,8 +34,8 @@ check_pause() {
     alive || fail "the program died while the window system was stopped for $seconds s"
     poll_until 10 moved_on || fail "the title stood still after the window system resumed"
     moved_ms=$(awk -v a="$resumed" -v b="$seen_at" 'BEGIN { printf "%d", (b - a) * 1000 }')
-    read -r least most < <(awk -v p="$p1" -v r="$rate" -v s="$t1" -v e="$seen_at" \
-        'BEGIN { printf "%d %d\n", p + r * (e - s) * 3 / 4 - r / 2, p + 2000 * (e - s + 0.1) }')
+    read -r least most < <(awk -v p="$p1" -v r="$rate" -v s="$t1" -v f="$read_from" \
+        -v e="$seen_at" 'BEGIN { printf "%d %d\n", p + r * (e - s) * 3 / 4 - r / 2, p + 2000 * (e - f + 0.1) }')
     step "stopped $seconds s: the title moved $moved_ms ms after the resume, at character" \
         "$position; the clock puts it at $least to $most ($rate characters a second before)"
     alive || fail "the program died after the window system resumed from $seconds s"
