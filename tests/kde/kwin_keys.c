@@ -3,10 +3,10 @@
  *
  *     kwin_keys KEY|-s MILLISECONDS...
  *
- * A KEY is a key name (Tab, Home, Return, Escape, or a letter) or modifiers and a key (alt+z);
+ * A KEY is a key name (Tab, Home, Return, Escape, or a letter) or alt and a key (alt+z);
  * -s waits. kwin lets a client use fake input only when its permission checks are off
  * (KWIN_WAYLAND_NO_PERMISSION_CHECKS=1) or the client's desktop file asks for the interface. */
-#define _POSIX_C_SOURCE 200809L  /* nanosleep */
+#define _POSIX_C_SOURCE 200809L /* nanosleep */
 
 #include <linux/input-event-codes.h>
 #include <stdio.h>
@@ -19,10 +19,10 @@
 
 enum { KEYBOARD_SINCE = 4, RELEASED = 0, PRESSED = 1 };
 
-static struct org_kde_kwin_fake_input *fake_input;
+static struct org_kde_kwin_fake_input* fake_input;
 static uint32_t fake_input_version;
 
-static void global(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
+static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
                    uint32_t version) {
     (void)data;
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0) {
@@ -32,7 +32,7 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
     }
 }
 
-static void global_remove(void *data, struct wl_registry *registry, uint32_t name) {
+static void global_remove(void* data, struct wl_registry* registry, uint32_t name) {
     (void)data;
     (void)registry;
     (void)name;
@@ -41,11 +41,11 @@ static void global_remove(void *data, struct wl_registry *registry, uint32_t nam
 static const struct wl_registry_listener registry_listener = {global, global_remove};
 
 static const struct {
-    const char *name;
+    const char* name;
     uint32_t code;
 } named_keys[] = {
-    {"Tab", KEY_TAB},  {"Home", KEY_HOME}, {"Return", KEY_ENTER}, {"Escape", KEY_ESC},
-    {"alt", KEY_LEFTALT}, {"ctrl", KEY_LEFTCTRL}, {"shift", KEY_LEFTSHIFT},
+    {"Tab", KEY_TAB},    {"Home", KEY_HOME},   {"Return", KEY_ENTER},
+    {"Escape", KEY_ESC}, {"alt", KEY_LEFTALT},
 };
 
 /* Evdev codes of the letters in the US layout's order, a to z. */
@@ -55,9 +55,10 @@ static const uint32_t letter_keys[] = {
 };
 
 /* The key's evdev code, or 0 for a name it does not know. */
-static uint32_t key_code(const char *name, size_t length) {
+static uint32_t key_code(const char* name, size_t length) {
     for (size_t i = 0; i < sizeof named_keys / sizeof named_keys[0]; ++i) {
-        if (strlen(named_keys[i].name) == length && strncmp(named_keys[i].name, name, length) == 0) {
+        if (strlen(named_keys[i].name) == length &&
+            strncmp(named_keys[i].name, name, length) == 0) {
             return named_keys[i].code;
         }
     }
@@ -74,11 +75,11 @@ static void wait_ms(long ms) {
 
 /* Presses the keys of "alt+z" in turn and releases them the other way round; each reaches kwin
  * before the next. False for a key it does not know, or when kwin dropped the connection. */
-static int press(struct wl_display *display, const char *combination) {
+static int press(struct wl_display* display, const char* combination) {
     uint32_t codes[4];
     size_t count = 0;
-    for (const char *part = combination;; ++part) {
-        const char *end = strchr(part, '+');
+    for (const char* part = combination;; ++part) {
+        const char* end = strchr(part, '+');
         size_t length = end ? (size_t)(end - part) : strlen(part);
         uint32_t code = key_code(part, length);
         if (code == 0 || count == sizeof codes / sizeof codes[0]) {
@@ -104,13 +105,13 @@ static int press(struct wl_display *display, const char *combination) {
     return 1;
 }
 
-int main(int argc, char **argv) {
-    struct wl_display *display = wl_display_connect(NULL);
+int main(int argc, char** argv) {
+    struct wl_display* display = wl_display_connect(NULL);
     if (!display) {
         fprintf(stderr, "kwin_keys: no Wayland display\n");
         return 1;
     }
-    struct wl_registry *registry = wl_display_get_registry(display);
+    struct wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, NULL);
     wl_display_roundtrip(display);
     if (!fake_input) {
@@ -123,7 +124,8 @@ int main(int argc, char **argv) {
                 org_kde_kwin_fake_input_interface.name, fake_input_version);
         return 1;
     }
-    org_kde_kwin_fake_input_authenticate(fake_input, "perimo tests", "keys to the program under test");
+    org_kde_kwin_fake_input_authenticate(fake_input, "perimo tests",
+                                         "keys to the program under test");
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
             wait_ms(atol(argv[++i]));
