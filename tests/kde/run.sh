@@ -13,6 +13,7 @@ set -euo pipefail
 source "$(dirname "$0")/kwin.sh"
 source "$(dirname "$0")/../support/pausing.sh"
 hand_over perimo "$1"
+build_keys_tool
 long_text "$scratch/long.txt"
 
 # Alt+Z opens the strip window; its id is left in strip.
@@ -121,7 +122,6 @@ expect_quiet_strip
 stop_perimo
 
 step "natively on kwin's Wayland display, the long text on the command line"
-build_keys_tool
 start_kwin breeze
 start_perimo_natively "$scratch/long.txt"
 title_now() { sent_title; }
@@ -130,8 +130,9 @@ wait_until "the run starting" position_now
 wait_until "main window taking the keyboard" grep -aq 'wl_keyboard@[0-9]*\.enter(' "$scratch/perimo.log"
 step "Tab and Home: speed to Max"
 native_keys Tab Home || fail "no keys through kwin's fake input"
-grep -aq 'wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 102, 1)' "$scratch/perimo.log" ||
-    fail "kwin passed the program no Home key from its fake input"
+# Home is key 102 to a Wayland client.
+wait_until "the program getting Home" grep -aq 'wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 102, 1)' \
+    "$scratch/perimo.log"
 watch_run 20
 read_position() {
     title=$(sent_title)
