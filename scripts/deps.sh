@@ -30,6 +30,10 @@ PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
 PERIMO_WAYLAND_PACKAGES+=(mutter dbus-daemon python3-dbus)
 # The tests on KDE Plasma's compositor, with Plasma's title bars.
 PERIMO_KDE_PACKAGES=(kwin-wayland kwin-style-breeze xwayland dbus xdotool x11-utils)
+# Keys to a program native on kwin's Wayland display: a small client of kwin's fake-input
+# protocol, built by the test (the protocol's description, its code generator and a compiler).
+PERIMO_KDE_PACKAGES+=(plasma-wayland-protocols libwayland-bin libwayland-dev linux-libc-dev gcc
+  qt6-wayland)
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
 # The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose
 # Japanese texts make its corpus (manual pages, a dictionary, documentation).

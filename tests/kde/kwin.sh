@@ -1,6 +1,7 @@
 # A private KDE Plasma compositor session (kwin_wayland, headless, with XWayland), and the means
 # to drive the program in it: keys through xdotool to X11 clients, windows read with xprop and
-# xwininfo. Sourced; everything started here ends when the sourcing script exits.
+# xwininfo; keys to Wayland clients through kwin's fake input, their titles read from what they
+# send. Sourced; everything started here ends when the sourcing script exits.
 #
 # kwin, like every compositor, runs as an unprivileged user when the tests run as root (see
 # session_user.sh). Debian's kwin_wayland carries a file capability that some machines refuse to
@@ -64,7 +65,9 @@ mv "$scratch/session-env.new" "$scratch/session-env"
 START
     chmod 755 "$scratch/session-start"
     [ ${#as_user_prefix[@]} -eq 0 ] || chown -R "$test_user:" "$scratch/run" "$scratch/.config"
+    # Without its permission checks kwin lets the test's key client use fake input.
     env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run" LC_ALL=C.UTF-8 \
+        KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
         "${as_user_prefix[@]}" dbus-run-session -- "$kwin" --virtual --xwayland \
         --width "$screen_w" --height "$screen_h" --socket perimo-kwin "$scratch/session-start" \
         >"$scratch/kwin.log" 2>&1 &
@@ -122,3 +125,44 @@ states_of() { as_user xprop -id "$1" _NET_WM_STATE; }
 
 # Keys to the main window, activated as a pager would.
 keys() { as_user xdotool windowactivate --sync "$main" key --clearmodifiers --delay 100 "$@"; }
+
+# --- natively on kwin's Wayland display -------------------------------------------------------
+# Builds the client of kwin's fake-input protocol that gives Wayland clients their keys.
+build_keys_tool() {
+    local protocol=/usr/share/plasma-wayland-protocols/fake-input.xml tool
+    for tool in wayland-scanner cc pkg-config; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    [ -r "$protocol" ] || skip "$protocol is missing (plasma-wayland-protocols)"
+    mkdir -p "$scratch/keys"
+    wayland-scanner client-header "$protocol" "$scratch/keys/fake-input-client-protocol.h"
+    wayland-scanner private-code "$protocol" "$scratch/keys/fake-input-protocol.c"
+    # shellcheck disable=SC2046  # pkg-config's flags are words
+    cc -std=c11 -Wall -Wextra -Werror -O1 -I"$scratch/keys" -o "$scratch/keys/kwin_keys" \
+        "$(dirname "${BASH_SOURCE[0]}")/kwin_keys.c" "$scratch/keys/fake-input-protocol.c" \
+        $(pkg-config --cflags --libs wayland-client) || fail "cannot build the fake-input key client"
+    chmod -R a+rX "$scratch/keys"
+    keys_tool=$scratch/keys/kwin_keys
+}
+# Keys to the Wayland client that has the keyboard (see kwin_keys.c).
+native_keys() {
+    env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$scratch/run" WAYLAND_DISPLAY=perimo-kwin \
+        "${as_user_prefix[@]}" "$keys_tool" "$@"
+}
+# Starts the program on kwin's Wayland display alone, with the given arguments; every request it
+# sends is logged, its titles among them.
+start_perimo_natively() {
+    (exec env -i PATH=/usr/bin:/bin HOME="$scratch" XDG_RUNTIME_DIR="$scratch/run" \
+        LC_ALL=C.UTF-8 WAYLAND_DISPLAY=perimo-kwin QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+        LSAN_OPTIONS=detect_leaks=0 "${as_user_prefix[@]}" "$perimo" "$@" \
+        >"$scratch/perimo.log" 2>&1) &
+    app=$!
+    pids+=("$app")
+    wait_until "main window titled ペリモ" sent_title_was "ペリモ"
+}
+# The last title the program sent for any of its windows.
+sent_title() {
+    grep -a 'xdg_toplevel@[0-9]*\.set_title("' "$scratch/perimo.log" | tail -n1 |
+        sed 's/.*set_title("\(.*\)")$/\1/'
+}
+sent_title_was() { grep -aq "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$scratch/perimo.log"; }

@@ -5,11 +5,15 @@
 # attention; a run at Max in it through a pause of the compositor. Then again with a window rule
 # that takes the title bars away, where the strip window must still be as wide as the screen.
 #
+# Last, natively on kwin's Wayland display: a run at Max, kwin paused for 3 s.
+#
 #   run.sh PERIMO
 set -euo pipefail
 
 source "$(dirname "$0")/kwin.sh"
+source "$(dirname "$0")/../support/pausing.sh"
 hand_over perimo "$1"
+build_keys_tool
 long_text "$scratch/long.txt"
 
 # Alt+Z opens the strip window; its id is left in strip.
@@ -69,9 +73,10 @@ strip_running() { [ "$(title_of "$strip")" != "ペリモ ウインドウ" ]; }
 wait_until "the run starting in the strip window" strip_running
 
 # The title's position in the text now, or nothing when it shows no frame of the text.
+title_now() { title_of "$strip"; }
 position_now() {
     local title
-    title=$(title_of "$strip")
+    title=$(title_now)
     [[ $title == [０-９・]* ]] && position_of "$title"
 }
 watch_run() {
@@ -94,8 +99,8 @@ sleep 3
 kill -CONT "$kwin_pid"
 alive || fail "the program died while kwin was paused"
 before=$(position_now) || fail "the strip window shows no frame of the text after the pause"
-moved_on() { [ "$(position_now)" != "$before" ]; }
-wait_until "the title moving again" moved_on
+title_moved() { [ "$(position_now)" != "$before" ]; }
+wait_until "the title moving again" title_moved
 watch_run 5
 
 step "Alt+Z: back to the main window"
@@ -114,5 +119,27 @@ wait_until "strip window at the top left, as wide as the screen" strip_in_place
 step "strip window frame $fl,$fr,$ft,$fb, client $cw by $ch at $cx,$cy"
 expect_strip_height
 expect_quiet_strip
+stop_perimo
+
+step "natively on kwin's Wayland display, the long text on the command line"
+start_kwin breeze
+start_perimo_natively "$scratch/long.txt"
+title_now() { sent_title; }
+wait_until "the run starting" position_now
+# kwin gives a new window the keyboard a moment after it shows it; keys before that are lost.
+wait_until "main window taking the keyboard" grep -aq 'wl_keyboard@[0-9]*\.enter(' "$scratch/perimo.log"
+step "Tab and Home: speed to Max"
+native_keys Tab Home || fail "no keys through kwin's fake input"
+# Home is key 102 to a Wayland client.
+wait_until "the program getting Home" grep -aq 'wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 102, 1)' \
+    "$scratch/perimo.log"
+watch_run 20
+read_position() {
+    title=$(sent_title)
+    seen_at=$EPOCHREALTIME
+    [[ "$title" == [０-９・]* ]] || return 1
+    position=$(position_of "$title")
+}
+check_pause 3 "$kwin_pid"
 stop_perimo
 step "passed"
