@@ -149,8 +149,8 @@ private:
     QtWindow& owner_;
 };
 
-QtWindow::QtWindow(const layout::Window& layout)
-    : layout_(layout), widget_(new WindowWidget(*this)), pacedTitle_(widget_) {
+QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule)
+    : layout_(layout), widget_(new WindowWidget(*this)), pacedTitle_(widget_, schedule) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 #ifdef Q_OS_WIN
     // An unowned tool window has no taskbar button and is not minimized with other windows.
