@@ -1,6 +1,7 @@
 // The timers of a platform, on one schedule: which ticks are due, in what order they run, and when
 // the backend has to wake up next. A backend supplies its clock and its way of waking up (the
-// host), calls catchUp() each time it wakes, and hands out the timers made here.
+// host), calls catchUp() each time it wakes, and hands out the timers made here. Work paced to the
+// display waits for its refresh here too, so that it shares the fast ticks' wake-ups.
 #pragma once
 
 #include <chrono>
@@ -54,7 +55,8 @@ public:
     std::unique_ptr<RefreshCall> createRefreshCall(Handler call);
 
     // Runs every tick that has come due, earliest first, then every refresh call that has,
-    // then asks the host for the next wake-up. A handler may run a nested event loop that catches up in its turn.
+    // then asks the host for the next wake-up. A handler may run a nested event loop that
+    // catches up in its turn.
     void catchUp();
 
     // No tick runs after halt(), not even the rest of the catch-up under way, until resume().
