@@ -56,6 +56,35 @@ public:
     Handler tick_;
 };
 
+class TickSchedule::ScheduledRefreshCall final : public RefreshCall {
+public:
+    ScheduledRefreshCall(TickSchedule& schedule, Handler call)
+        : schedule_(&schedule), call_(std::move(call)) {}
+
+    ~ScheduledRefreshCall() override {
+        if (schedule_) {
+            std::erase(schedule_->refreshCalls_, this);
+            schedule_->rearm();
+        }
+    }
+
+    // Within a catch-up the refresh counts from its start, so that the call and the fast ticks
+    // fall due together.
+    void request() override {
+        if (!schedule_) {
+            return;
+        }
+        const TickClock::time_point from =
+            schedule_->catchUpDepth_ > 0 ? schedule_->lastCatchUp_ : schedule_->host_.now();
+        due_ = from + schedule_->refresh_;
+        schedule_->rearm();
+    }
+
+    TickSchedule* schedule_;  // null once the schedule is gone
+    Handler call_;
+    std::optional<TickClock::time_point> due_;  // while asked for
+};
+
 TickSchedule::TickSchedule(TickHost& host)
     : host_(host), refresh_(host.refresh()), lastCatchUp_(TickClock::time_point::min()) {}
 
@@ -63,12 +92,21 @@ TickSchedule::~TickSchedule() {
     for (ScheduledTimer* timer : timers_) {
         timer->schedule_ = nullptr;
     }
+    for (ScheduledRefreshCall* call : refreshCalls_) {
+        call->schedule_ = nullptr;
+    }
 }
 
 std::unique_ptr<Timer> TickSchedule::createTimer(int interval) {
     auto timer = std::make_unique<ScheduledTimer>(*this, interval);
     timers_.push_back(timer.get());
     return timer;
+}
+
+std::unique_ptr<RefreshCall> TickSchedule::createRefreshCall(Handler call) {
+    auto refreshCall = std::make_unique<ScheduledRefreshCall>(*this, std::move(call));
+    refreshCalls_.push_back(refreshCall.get());
+    return refreshCall;
 }
 
 // Each tick's turn is taken before its handler runs, and the next due tick is looked up afresh
@@ -82,6 +120,7 @@ void TickSchedule::catchUp() {
     const TickClock::time_point now = host_.now();
     refresh_ = host_.refresh();
     lastCatchUp_ = now;
+    ++catchUpDepth_;
     dropTicksBefore(now - kCatchUpBound);
     while (!halted_) {
         ScheduledTimer* due = earliestDue(now);
@@ -95,6 +134,17 @@ void TickSchedule::catchUp() {
             tick();
         }
     }
+    while (!halted_) {
+        ScheduledRefreshCall* due = refreshCallDue(now);
+        if (!due) {
+            break;
+        }
+        due->due_.reset();
+        rearm();
+        const Handler call = due->call_;  // the call may destroy itself
+        call();
+    }
+    --catchUpDepth_;
     rearm();
 }
 
@@ -119,6 +169,15 @@ TickSchedule::ScheduledTimer* TickSchedule::earliestDue(TickClock::time_point by
     return earliest;
 }
 
+TickSchedule::ScheduledRefreshCall* TickSchedule::refreshCallDue(TickClock::time_point by) const {
+    for (ScheduledRefreshCall* call : refreshCalls_) {
+        if (call->due_ && *call->due_ <= by) {
+            return call;
+        }
+    }
+    return nullptr;
+}
+
 // The schedule stays on its grid: the first tick kept is the first one due after `oldest`.
 void TickSchedule::dropTicksBefore(TickClock::time_point oldest) {
     for (ScheduledTimer* timer : timers_) {
@@ -141,6 +200,11 @@ void TickSchedule::rearm() {
         }
         if (!wake || at < *wake) {
             wake = at;
+        }
+    }
+    for (const ScheduledRefreshCall* call : refreshCalls_) {
+        if (!halted_ && call->due_ && (!wake || *call->due_ < *wake)) {
+            wake = call->due_;
         }
     }
     if (asked_ && *asked_ == wake) {

@@ -183,6 +183,50 @@ TEST_F(TickScheduleTest, FastTimersWakeTheProgramOnceARefreshAndCatchUpThere) {
     EXPECT_EQ(host.wake, host.time + 16ms);
 }
 
+// The title pacer's way of using it: after a send, a call one refresh later that may send again.
+TEST_F(TickScheduleTest, ARefreshCallSharesTheFastTicksWakeUpsAndComesAfterTheirTicks) {
+    auto a = running(1, 'a');
+    auto b = running(1, 'b');
+    std::unique_ptr<toolkit::RefreshCall> refresh;
+    refresh = schedule.createRefreshCall([&] {
+        log += 'r';
+        host.time += 100us;  // sending a title takes a while
+        refresh->request();
+    });
+    refresh->request();  // between wake-ups: the first call may come on a wake-up of its own
+    runFor(100ms);
+    log.clear();
+    // From then on one wake-up a refresh for both, each call after the 32 ticks due with it.
+    EXPECT_EQ(runFor(160ms), 10);
+    std::string wake;
+    for (int i = 0; i < 16; ++i) {
+        wake += "ab";
+    }
+    wake += 'r';
+    std::string wakes;
+    for (int i = 0; i < 10; ++i) {
+        wakes += wake;
+    }
+    EXPECT_EQ(log, wakes);
+
+    // Alone, a call comes one refresh after it was asked for, and once for each request.
+    a.reset();
+    b.reset();
+    log.clear();
+    refresh = schedule.createRefreshCall([&] { log += 'r'; });
+    host.time += 5ms;
+    refresh->request();
+    EXPECT_EQ(host.wake, host.time + 16ms);
+    EXPECT_EQ(runFor(100ms), 1);
+    EXPECT_EQ(log, "r");
+    EXPECT_FALSE(host.wake);
+
+    // A call that is gone asks for no wake-up.
+    refresh->request();
+    refresh.reset();
+    EXPECT_FALSE(host.wake);
+}
+
 TEST_F(TickScheduleTest, NoWakeUpIsAskedForWhenNoTimerRuns) {
     auto timer = running(1, 'a');
     EXPECT_TRUE(host.wake);

@@ -1,10 +1,8 @@
 #include "toolkit/qt/paced_title.h"
 
 #include <QWidget>
-#include <cmath>
 
 #include "toolkit/qt/qt_controls.h"
-#include "toolkit/qt/refresh_rate.h"
 #include "toolkit/qt/title_fit.h"
 
 namespace qtbackend {
@@ -18,18 +16,10 @@ QString escapedTitle(const QString& title) {
     return escaped;
 }
 
-// One refresh of the window's screen, rounded up so that no two titles share one.
-int refreshMilliseconds(const QWidget* window) {
-    return static_cast<int>(std::ceil(1000 / refreshHertz(window->screen())));
-}
-
 }  // namespace
 
-PacedTitle::PacedTitle(QWidget* window) : window_(window) {
-    refresh_.setSingleShot(true);
-    refresh_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&refresh_, &QTimer::timeout, &refresh_, [this] { refresh(); });
-}
+PacedTitle::PacedTitle(QWidget* window, toolkit::TickSchedule& schedule)
+    : window_(window), refresh_(schedule.createRefreshCall([this] { refresh(); })) {}
 
 void PacedTitle::set(std::string_view title) {
     if (pacer_.set(title)) {
@@ -46,14 +36,14 @@ void PacedTitle::refresh() {
     if (waiting) {
         send(*waiting);
     } else if (pacer_.inFlight()) {
-        refresh_.start(refreshMilliseconds(window_));
+        refresh_->request();
     }
 }
 
 void PacedTitle::send(const std::string& title) {
     window_->setWindowTitle(escapedTitle(fittedTitle(toQString(title))));
     receipt_.request();
-    refresh_.start(refreshMilliseconds(window_));
+    refresh_->request();
 }
 
 }  // namespace qtbackend

@@ -5,11 +5,12 @@
 // of titles in the connection, which would drop it or block the program.
 #pragma once
 
-#include <QTimer>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "toolkit/qt/window_system_receipt.h"
+#include "toolkit/tick_schedule.h"
 #include "toolkit/title_pacer.h"
 
 class QWidget;
@@ -18,7 +19,8 @@ namespace qtbackend {
 
 class PacedTitle {
 public:
-    explicit PacedTitle(QWidget* window);
+    // The refreshes come from the schedule's wake-ups, which the program's fast ticks share.
+    PacedTitle(QWidget* window, toolkit::TickSchedule& schedule);
     void set(std::string_view title);
 
 private:
@@ -28,7 +30,7 @@ private:
     QWidget* window_;
     toolkit::TitlePacer pacer_;
     WindowSystemReceipt receipt_;
-    QTimer refresh_;
+    std::unique_ptr<toolkit::RefreshCall> refresh_;
 };
 
 }  // namespace qtbackend

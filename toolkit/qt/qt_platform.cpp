@@ -91,7 +91,7 @@ int QtPlatform::run() {
 }
 
 std::unique_ptr<toolkit::Window> QtPlatform::createWindow(const layout::Window& layout) {
-    return std::make_unique<QtWindow>(layout);
+    return std::make_unique<QtWindow>(layout, ticks_->schedule());
 }
 
 std::unique_ptr<toolkit::Timer> QtPlatform::createTimer(int interval) {

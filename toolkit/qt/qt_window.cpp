@@ -240,8 +240,8 @@ private:
     QtWindow& owner_;
 };
 
-QtWindow::QtWindow(const layout::Window& layout)
-    : layout_(layout), widget_(new WindowWidget(*this)), pacedTitle_(widget_) {
+QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule)
+    : layout_(layout), widget_(new WindowWidget(*this)), pacedTitle_(widget_, schedule) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (!layout.showInTaskbar) {
         // A window with nothing to type into leaves the keyboard with the window that opened it.

@@ -18,7 +18,8 @@ class WindowWidget;
 
 class QtWindow final : public toolkit::Window {
 public:
-    explicit QtWindow(const layout::Window& layout);
+    // The schedule paces the window's titles; it must outlive the window.
+    QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule);
     ~QtWindow() override;
 
     std::string title() const override { return title_; }
