@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace text {
 
@@ -11,7 +13,7 @@ namespace {
 constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kSmallestChunk = 4096;
 // Decoding on other threads pays off from this much left to read.
-constexpr std::int64_t kDecodeAheadFrom = std::int64_t(1) << 20;
+constexpr std::int64_t kDecodeAheadFrom = std::int64_t(512) << 10;
 // What each thread decodes at a time: small enough that the few blocks in hand at once stay in
 // the processor's caches and need few fresh pages.
 constexpr std::size_t kBlockAhead = std::size_t(256) << 10;
@@ -256,10 +258,9 @@ bool LineReader::readNextLine(std::string& line) {
 }
 
 bool LineReader::canDecodeAhead() const {
-    const bool eachLineAlone =
-        encoding_ == Encoding::Utf8 || (encoding_ == Encoding::SystemCodePage && lineDecoder_ &&
-                                        lineDecoder_->decodesEachLineAlone());
-    return eachLineAlone && encodingKnown_ && !sourceDone_ &&
+    const bool decoderKnown =
+        encoding_ == Encoding::Utf8 || (encoding_ == Encoding::SystemCodePage && lineDecoder_);
+    return decoderKnown && encodingKnown_ && !sourceDone_ &&
            source_->size() - bytesRead_ >= kDecodeAheadFrom && LinesDecodedAhead::threads() > 1;
 }
 
@@ -277,7 +278,8 @@ void LineReader::startDecodingAhead() {
     ahead_.emplace();
 }
 
-LineDecoding LineReader::lineDecoding() const {
+// How the next block's lines are decoded; each block has its own copy of the line decoder.
+LineDecoding LineReader::lineDecoding() {
     if (encoding_ == Encoding::Utf8) {
         return [](std::string& line) {
             if (!isValidUtf8(line)) {
@@ -287,7 +289,9 @@ LineDecoding LineReader::lineDecoding() const {
             }
         };
     }
-    return [decoder = *lineDecoder_](std::string& line) mutable { decoder.decode(line); };
+    auto decoder = std::make_shared<LineDecoder>(*lineDecoder_);
+    blockDecoders_.push_back(decoder);
+    return [decoder](std::string& line) { decoder->decode(line); };
 }
 
 // Keeps a block for each core decoding, and takes the oldest one's lines into buffer_, which
@@ -321,6 +325,7 @@ bool LineReader::fillDecoded() {
     }
     if (ahead_->pending() > 0) {
         LineBlock block = ahead_->takeOldest();
+        takeDecoderState();
         if (buffer_.empty()) {
             buffer_.swap(block.lines);
         } else {
@@ -341,6 +346,30 @@ bool LineReader::fillDecoded() {
     validStart_ = validEnd_ = 0;
     checkUtf8Ahead();
     return true;
+}
+
+// A file of UTF-8 whose later lines show the code page of its other lines reads the lines after
+// them in that code page. The block where they came decoded them as reading line by line does;
+// the blocks after it, decoded before that was known, are decoded again.
+void LineReader::takeDecoderState() {
+    if (blockDecoders_.empty()) {
+        return;
+    }
+    const std::shared_ptr<LineDecoder> used = std::move(blockDecoders_.front());
+    blockDecoders_.pop_front();
+    if (lineDecoder_->decodesEachLineAlone() || !used->decodesEachLineAlone()) {
+        return;
+    }
+    *lineDecoder_ = *used;
+    std::vector<LineBlock> stale;
+    while (ahead_->pending() > 0) {
+        stale.push_back(ahead_->takeOldest());
+    }
+    blockDecoders_.clear();
+    for (LineBlock& block : stale) {
+        block.lines.clear();
+        ahead_->add(std::move(block), lineDecoding());
+    }
 }
 
 }  // namespace text

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,8 @@ private:
     bool canDecodeAhead() const;
     void startDecodingAhead();
     bool fillDecoded();
-    LineDecoding lineDecoding() const;
+    LineDecoding lineDecoding();
+    void takeDecoderState();
 
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<char[]> chunk_;  // what one read brings
@@ -69,6 +71,8 @@ private:
     bool rawDone_ = false;      // the source has given all its bytes to raw_
     bool stopAhead_ = false;    // a line longer than a block: the rest is read as usual
     bool aheadEnded_ = false;
+    // The line decoder of each block decoded ahead, oldest first.
+    std::deque<std::shared_ptr<LineDecoder>> blockDecoders_;
 };
 
 }  // namespace text

@@ -57,9 +57,10 @@ Read readAll(const std::string& bytes, std::size_t chunk, bool sizeKnown, bool f
 
 // Lines from line(i) until there are bytes enough for several blocks; their lengths vary, so
 // that the cuts fall at every kind of place.
-std::string linesOf(const std::function<std::string(int)>& line) {
+std::string linesOf(const std::function<std::string(int)>& line,
+                    std::size_t size = std::size_t(3) << 19) {
     std::string bytes;
-    for (int i = 0; bytes.size() < (std::size_t(3) << 19); ++i) {
+    for (int i = 0; bytes.size() < size; ++i) {
         bytes += line(i);
     }
     return bytes;
@@ -76,6 +77,10 @@ TEST(LinesDecodedAhead, ReadTheSameAsLineByLine) {
     const std::string eucJp = "\xC6\xFC\xCB\xDC\xB8\xEC \xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8";
     const std::string jis = "\x1B$BF|K\\8l\x1B(B \x1B$B%F%-%9%H";  // left in JIS X 0208
     const std::string utf8 = "日本語 テキスト";
+    // 警告 ディスクの残りが少なくなっています: enough kana to show Windows-31J on its own.
+    const std::string warning =
+        "\x8C\x78\x8D\x90 \x83\x66\x83\x42\x83\x58\x83\x4E\x82\xCC\x8E\x63\x82\xE8\x82\xAA\x8F\xAD"
+        "\x82\xC8\x82\xAD\x82\xC8\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7";
     const struct {
         const char* what;
         std::string bytes;
@@ -96,18 +101,27 @@ TEST(LinesDecodedAhead, ReadTheSameAsLineByLine) {
         {"UTF-8 beside lines of Windows-31J", linesOf([&](int i) {
              return (i % 3 == 0 ? shiftJis : utf8) + filler(i) + "\n";
          })},
+        // Once they show it, a line too short to show a code page itself (あ) is read in it.
+        {"UTF-8, then lines of Windows-31J far into the file", linesOf([&](int i) {
+             if (i > 20000 && i % 5 == 0) {
+                 return i % 2 ? warning + "\n" : std::string("\x82\xA0\n");
+             }
+             return utf8 + filler(i) + "\n";
+         })},
         {"lines longer than a block", linesOf([&](int i) {
-             return shiftJis + std::string(static_cast<std::size_t>(i % 3) << 18, 'y') + "\n";
+             return shiftJis + (i % 4 == 3 ? std::string(300 << 10, 'y') : filler(i)) + "\n";
          })},
         {"lone CR line ends", linesOf([&](int i) { return shiftJis + filler(i) + "\r"; })},
-        {"no line end after the first line, and no end at the end",
-         utf8 + "\n" + linesOf([&](int i) { return utf8 + filler(i); })},
+        // Longer than is decoded ahead: read line by line from there.
+        {"a line of a megabyte and more, without an end",
+         linesOf([&](int i) { return utf8 + filler(i) + "\n"; }, 300 << 10) +
+             linesOf([&](int i) { return utf8 + filler(i); }, std::size_t(5) << 18)},
     };
     for (const auto& c : cases) {
         const Read lineByLine = readAll(c.bytes, std::size_t(1) << 20, false);
         ASSERT_FALSE(lineByLine.failed) << c.what;
         // Reads that end at odd places, and reads of a whole block.
-        for (const std::size_t chunk : {std::size_t(4093), std::size_t(1) << 20}) {
+        for (const std::size_t chunk : {std::size_t(4093), std::size_t(65539)}) {
             const Read ahead = readAll(c.bytes, chunk, true);
             EXPECT_FALSE(ahead.failed) << c.what << ", reads of " << chunk;
             EXPECT_TRUE(ahead.lines == lineByLine.lines) << c.what << ", reads of " << chunk;
