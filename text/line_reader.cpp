@@ -16,7 +16,7 @@ constexpr std::size_t kSmallestChunk = 4096;
 constexpr std::int64_t kDecodeAheadFrom = std::int64_t(512) << 10;
 // What each thread decodes at a time: small enough that the few blocks in hand at once stay in
 // the processor's caches and need few fresh pages.
-constexpr std::size_t kBlockAhead = std::size_t(256) << 10;
+constexpr std::size_t kBlockAhead = std::size_t(128) << 10;
 // A line longer than this ends decoding ahead: it would be held twice over, raw and decoded.
 constexpr std::size_t kLongestLineAhead = std::size_t(1) << 20;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -62,25 +61,68 @@ void LinesDecodedAhead::giveBack(LineBlock block) {
     spares_.push_back(std::move(block));
 }
 
-void LinesDecodedAhead::add(LineBlock block, LineDecoding decodeLine) {
-    struct Job {
-        LineBlock block;
-        LineDecoding decodeLine;
-    };
-    // Shared, so that the block is still there to decode where no thread can be started.
-    auto job = std::make_shared<Job>(Job{std::move(block), std::move(decodeLine)});
-    auto decodeBlock = [job] {
-        LineBlock& done = job->block;
-        // Most text grows by at most half as UTF-8 (two bytes become three).
-        done.lines.reserve(roomFor(done.bytes.size() + done.bytes.size() / 2 + 16));
-        decodeLines(done.bytes, job->decodeLine, done.lines);
-        return std::move(done);
-    };
-    try {
-        blocks_.push_back(std::async(std::launch::async, decodeBlock));
-    } catch (const std::system_error&) {
-        blocks_.push_back(std::async(std::launch::deferred, decodeBlock));
+namespace {
+
+void decodeBlock(LineBlock& block, const LineDecoding& decodeLine) {
+    // Most text grows by at most half as UTF-8 (two bytes become three).
+    block.lines.reserve(roomFor(block.bytes.size() + block.bytes.size() / 2 + 16));
+    decodeLines(block.bytes, decodeLine, block.lines);
+}
+
+}  // namespace
+
+LinesDecodedAhead::~LinesDecodedAhead() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
     }
+    jobAdded_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void LinesDecodedAhead::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            jobAdded_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        try {
+            decodeBlock(job.block, job.decodeLine);
+            job.done.set_value(std::move(job.block));
+        } catch (...) {
+            job.done.set_exception(std::current_exception());
+        }
+    }
+}
+
+void LinesDecodedAhead::add(LineBlock block, LineDecoding decodeLine) {
+    Job job{std::move(block), std::move(decodeLine), {}};
+    blocks_.push_back(job.done.get_future());
+    try {
+        while (workers_.size() < threads()) {
+            workers_.emplace_back([this] { work(); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than cores, or none: then the block is decoded here and now.
+    }
+    if (workers_.empty()) {
+        decodeBlock(job.block, job.decodeLine);
+        job.done.set_value(std::move(job.block));
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    jobAdded_.notify_one();
 }
 
 LineBlock LinesDecodedAhead::takeOldest() {

@@ -5,12 +5,15 @@
 // line by line.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace text {
@@ -38,13 +41,18 @@ struct LineBlock {
 
 class LinesDecodedAhead {
 public:
+    LinesDecodedAhead() = default;
+    ~LinesDecodedAhead();
+    LinesDecodedAhead(const LinesDecodedAhead&) = delete;
+    LinesDecodedAhead& operator=(const LinesDecodedAhead&) = delete;
+
     // How many blocks are decoded at once: one for each core.
     static std::size_t threads();
 
     // An empty block, with the room of one given back before: a long file's blocks reuse the same
     // memory instead of new pages for each.
     LineBlock spare();
-    // Decodes block.bytes into block.lines on a thread of its own with decodeLine.
+    // Decodes block.bytes into block.lines on one of the threads with decodeLine.
     void add(LineBlock block, LineDecoding decodeLine);
     std::size_t pending() const { return blocks_.size(); }
     // The oldest block, once decoded; rethrows what its decoding threw (std::bad_alloc).
@@ -52,7 +60,22 @@ public:
     void giveBack(LineBlock block);
 
 private:
-    std::deque<std::future<LineBlock>> blocks_;  // a future of std::async waits in its destructor
+    struct Job {
+        LineBlock block;
+        LineDecoding decodeLine;
+        std::promise<LineBlock> done;
+    };
+
+    void work();
+
+    // The same threads serve every block: a thread started afresh for each would fault in its
+    // stack anew each time.
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable jobAdded_;
+    std::deque<Job> jobs_;  // not yet started
+    bool stopping_ = false;
+    std::deque<std::future<LineBlock>> blocks_;  // in the order added
     std::vector<LineBlock> spares_;
 };
 
