@@ -2,6 +2,8 @@
 // iconv, ISO-2022-JP by its escape sequences over the EUC-JP tables.
 #include <langinfo.h>
 
+#include <mutex>
+
 #include "text/code_page_table_posix.h"
 #include "text/decode.h"
 
@@ -10,6 +12,12 @@ namespace text {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// An iconv converter keeps state while it converts, and lines may be decoded on several threads.
+std::mutex& converterInUse() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 const CodePageTable& windows31J() {
     static const CodePageTable table("CP932");
@@ -82,6 +90,7 @@ bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out
     if (designatesJisX0213(line)) {
         static const iconv_t converter = iconv_open("UTF-8", "ISO-2022-JP-3");
         if (converter != reinterpret_cast<iconv_t>(-1)) {
+            const std::lock_guard<std::mutex> lock(converterInUse());
             return appendConverted(converter, line, out);
         }
     }
@@ -144,6 +153,7 @@ bool appendCodePage(Encoding codePage, std::string_view line, std::string& out,
         case Encoding::SystemCodePage: {
             static const iconv_t converter = iconv_open("UTF-8", nl_langinfo(CODESET));
             if (converter != reinterpret_cast<iconv_t>(-1)) {
+                const std::lock_guard<std::mutex> lock(converterInUse());
                 return appendConverted(converter, line, out);
             }
             break;

@@ -23,6 +23,13 @@ public:
     // Whether a line of valid UTF-8 stays as it is, so that lines are worth checking ahead.
     bool readsValidUtf8AsItIs() const;
 
+    // Whether each line reads the same whatever lines came before it, so that lines can be
+    // decoded in any order. Not so while a file of UTF-8 has yet to show the code page of its
+    // other lines.
+    bool decodesEachLineAlone() const {
+        return !(contentDecides_ && utf8Lines_ && !codePageEvident_);
+    }
+
 private:
     void append(std::string_view line, std::string& out);
     void appendLineOfUtf8File(std::string_view line, std::string& out);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace text {
 
@@ -10,25 +12,16 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kSmallestChunk = 4096;
+// Decoding on other threads pays off from this much left to read.
+constexpr std::int64_t kDecodeAheadFrom = std::int64_t(512) << 10;
+// What each thread decodes at a time: small enough that the few blocks in hand at once stay in
+// the processor's caches and need few fresh pages.
+constexpr std::size_t kBlockAhead = std::size_t(128) << 10;
+// A line longer than this ends decoding ahead: it would be held twice over, raw and decoded.
+constexpr std::size_t kLongestLineAhead = std::size_t(1) << 20;
 
 bool isUtf16(Encoding encoding) {
     return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
-}
-
-// The first CR or LF, looked for with the C library's vectorised memchr, a window at a time so
-// that a file of one kind of line end is not searched to its end for the other kind.
-const char* findLineEnd(const char* begin, const char* end) {
-    constexpr std::ptrdiff_t kWindow = 512;
-    for (const char* from = begin; from < end; from += kWindow) {
-        const char* to = end - from > kWindow ? from + kWindow : end;
-        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', to - from));
-        const char* limit = lf ? lf : to;
-        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', limit - from));
-        if (cr || lf) {
-            return cr ? cr : lf;
-        }
-    }
-    return end;
 }
 
 }  // namespace
@@ -59,6 +52,9 @@ bool LineReader::fill() {
         validEnd_ -= std::min(validEnd_, pos_);
         pos_ = 0;
     }
+    if (ahead_) {
+        return fillDecoded();
+    }
     if (!chunk_) {
         // A small file needs no big buffer; one more byte finds its end in the same read.
         const std::int64_t size = source_->size();
@@ -73,6 +69,7 @@ bool LineReader::fill() {
         return false;
     }
     sourceDone_ = got == 0;
+    bytesRead_ += got;
     // Bytes that need no decoding go straight where lines are cut from.
     std::string& target = encodingKnown_ && !isUtf16(encoding_) ? buffer_ : raw_;
     target.append(chunk_.get(), static_cast<std::size_t>(got));
@@ -214,6 +211,11 @@ bool LineReader::readNextLine(std::string& line) {
     // The line's bytes move out of the buffer as they are found, so a line of any length is
     // held once, not once in the buffer and again in the line.
     line.clear();
+    if (!ahead_ && !aheadEnded_ && canDecodeAhead()) {
+        startDecodingAhead();
+    }
+    // Decoded already when it comes from a block decoded ahead.
+    const bool decoded = bufferDecoded_;
     // Known to be valid UTF-8 when it came whole from what was checked ahead.
     bool validUtf8 = true;
     for (bool firstPiece = true;; firstPiece = false) {
@@ -243,7 +245,7 @@ bool LineReader::readNextLine(std::string& line) {
             return false;
         }
     }
-    if (!decode(line, validUtf8)) {
+    if (!decoded && !decode(line, validUtf8)) {
         return false;
     }
     // Read ahead so atEnd() knows whether another line follows.
@@ -253,6 +255,121 @@ bool LineReader::readNextLine(std::string& line) {
         }
     }
     return true;
+}
+
+bool LineReader::canDecodeAhead() const {
+    const bool decoderKnown =
+        encoding_ == Encoding::Utf8 || (encoding_ == Encoding::SystemCodePage && lineDecoder_);
+    return decoderKnown && encodingKnown_ && !sourceDone_ &&
+           source_->size() - bytesRead_ >= kDecodeAheadFrom && LinesDecodedAhead::threads() > 1;
+}
+
+// The lines already read in whole are read as they are; the bytes after the last of them start
+// the first block decoded ahead.
+void LineReader::startDecodingAhead() {
+    const std::size_t lastLf = buffer_.rfind('\n');
+    if (lastLf == std::string::npos || lastLf < pos_) {
+        return;  // at a later line
+    }
+    raw_.assign(buffer_, lastLf + 1);
+    buffer_.resize(lastLf + 1);
+    validEnd_ = std::min(validEnd_, buffer_.size());
+    validStart_ = std::min(validStart_, validEnd_);
+    ahead_.emplace();
+}
+
+// How the next block's lines are decoded; each block has its own copy of the line decoder.
+LineDecoding LineReader::lineDecoding() {
+    if (encoding_ == Encoding::Utf8) {
+        return [](std::string& line) {
+            if (!isValidUtf8(line)) {
+                std::string sanitized;
+                appendSanitizedUtf8(line, sanitized);
+                line.swap(sanitized);
+            }
+        };
+    }
+    auto decoder = std::make_shared<LineDecoder>(*lineDecoder_);
+    blockDecoders_.push_back(decoder);
+    return [decoder](std::string& line) { decoder->decode(line); };
+}
+
+// Keeps a block for each core decoding, and takes the oldest one's lines into buffer_, which
+// holds nothing left to read when this is called. raw_ holds the start of a line whose end has
+// not been read yet.
+bool LineReader::fillDecoded() {
+    while (!rawDone_ && !stopAhead_ && ahead_->pending() <= LinesDecodedAhead::threads()) {
+        const long got = source_->read(chunk_.get(), std::min(chunkSize_, kBlockAhead));
+        if (got < 0) {
+            failed_ = true;
+            return false;
+        }
+        rawDone_ = got == 0;
+        bytesRead_ += got;
+        // Blocks end at LF, so a CR LF is never split.
+        const std::string_view read(chunk_.get(), static_cast<std::size_t>(got));
+        const std::size_t cut = rawDone_ ? 0 : read.rfind('\n') + 1;
+        if (cut == 0 && !rawDone_) {
+            raw_.append(read);
+            stopAhead_ = raw_.size() > kLongestLineAhead;
+            continue;
+        }
+        LineBlock block = ahead_->spare();
+        block.bytes.reserve(roomFor(raw_.size() + cut));
+        block.bytes.assign(raw_);
+        block.bytes.append(read.substr(0, cut));
+        raw_.assign(read.substr(cut));
+        if (!block.bytes.empty()) {
+            ahead_->add(std::move(block), lineDecoding());
+        }
+    }
+    if (ahead_->pending() > 0) {
+        LineBlock block = ahead_->takeOldest();
+        takeDecoderState();
+        if (buffer_.empty()) {
+            buffer_.swap(block.lines);
+        } else {
+            buffer_ += block.lines;
+        }
+        ahead_->giveBack(std::move(block));
+        bufferDecoded_ = true;
+        sourceDone_ = rawDone_ && ahead_->pending() == 0;
+        return true;
+    }
+    // Nothing decoded is left: what remains is read line by line.
+    ahead_.reset();
+    aheadEnded_ = true;
+    bufferDecoded_ = false;
+    buffer_.swap(raw_);
+    raw_ = std::string();
+    sourceDone_ = rawDone_;
+    validStart_ = validEnd_ = 0;
+    checkUtf8Ahead();
+    return true;
+}
+
+// A file of UTF-8 whose later lines show the code page of its other lines reads the lines after
+// them in that code page. The block where they came decoded them as reading line by line does;
+// the blocks after it, decoded before that was known, are decoded again.
+void LineReader::takeDecoderState() {
+    if (blockDecoders_.empty()) {
+        return;
+    }
+    const std::shared_ptr<LineDecoder> used = std::move(blockDecoders_.front());
+    blockDecoders_.pop_front();
+    if (lineDecoder_->decodesEachLineAlone() || !used->decodesEachLineAlone()) {
+        return;
+    }
+    *lineDecoder_ = *used;
+    std::vector<LineBlock> stale;
+    while (ahead_->pending() > 0) {
+        stale.push_back(ahead_->takeOldest());
+    }
+    blockDecoders_.clear();
+    for (LineBlock& block : stale) {
+        block.lines.clear();
+        ahead_->add(std::move(block), lineDecoding());
+    }
 }
 
 }  // namespace text

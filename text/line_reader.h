@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "text/decode.h"
 #include "text/line_decoder.h"
+#include "text/lines_decoded_ahead.h"
 #include "text/text_input.h"
 
 namespace text {
@@ -39,6 +41,11 @@ private:
     void checkUtf8Ahead();
     bool decode(std::string& line, bool validUtf8);
     bool startLineDecoder(std::string_view line);
+    bool canDecodeAhead() const;
+    void startDecodingAhead();
+    bool fillDecoded();
+    LineDecoding lineDecoding();
+    void takeDecoderState();
 
     std::unique_ptr<ByteSource> source_;
     std::unique_ptr<char[]> chunk_;  // what one read brings
@@ -56,6 +63,16 @@ private:
     std::optional<LineDecoder> lineDecoder_;
     bool sourceDone_ = false;
     bool failed_ = false;
+    std::int64_t bytesRead_ = 0;
+    // A long file's lines are decoded on other threads, a block ahead of those read: raw_ holds
+    // the bytes read but not yet sent to be decoded, and buffer_ holds lines already decoded.
+    std::optional<LinesDecodedAhead> ahead_;
+    bool bufferDecoded_ = false;
+    bool rawDone_ = false;      // the source has given all its bytes to raw_
+    bool stopAhead_ = false;    // a line longer than a block: the rest is read as usual
+    bool aheadEnded_ = false;
+    // The line decoder of each block decoded ahead, oldest first.
+    std::deque<std::shared_ptr<LineDecoder>> blockDecoders_;
 };
 
 }  // namespace text
