@@ -8,8 +8,8 @@ set -euo pipefail
 
 perimo=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/../tests/e2e/desktop.sh"
-source "$here/../tests/support/measuring.sh"
+source "$here/../scripts/lib/desktop.sh"
+source "$here/../scripts/lib/measuring.sh"
 seconds=10
 
 # Process ids of the X server and the window manager of this session.

@@ -1,25 +1,18 @@
-# Sourced by scripts/test-windows and scripts/bench: Wine in a scratch prefix, on its own virtual
-# X server with a window manager, with a Japanese locale and the IPA fonts standing in for the
-# fonts the layout names. Everything it starts is stopped when the sourcing script exits.
+# Wine in a scratch prefix on the private desktop of desktop.sh, with a Japanese locale and the
+# IPA fonts standing in for the fonts the layout names. Sourced by scripts/test-windows and
+# scripts/bench after scripts/deps.sh; everything it starts is stopped when the sourcing script
+# exits.
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
-# Sourced after scripts/deps.sh. Wine takes its ANSI code page from the locale: Japanese, so
-# Shift_JIS files read as such.
 perimo_wine_session() {
+  # Wine takes its ANSI code page from the locale: Japanese, so Shift_JIS files read as such.
   perimo_make_japanese_locale
-  wine_scratch=$(mktemp -d /tmp/perimo-wine.XXXXXX)
-  wine_xvfb_pid= wine_wm_pid=
-  trap perimo_wine_session_end EXIT
+  # The Windows tests have a larger screen than the X11 ones.
+  screen_w=1280 screen_h=1024
+  start_desktop
+  trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 
-  exec 3>"$wine_scratch/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  wine_xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$wine_scratch/display" ] && break; sleep 0.1; done
-  exec 3>&-
-  export DISPLAY=":$(cat "$wine_scratch/display")"
-  icewm >/dev/null 2>&1 &
-  wine_wm_pid=$!
-
-  export WINEPREFIX="$wine_scratch/prefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
   wine wineboot --init >/dev/null 2>&1
@@ -40,8 +33,8 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Decorated"="N"
 REG
-  } >"$wine_scratch/fonts.reg"
-  wine regedit /S "$(winepath -w "$wine_scratch/fonts.reg" 2>/dev/null)" >/dev/null 2>&1
+  } >"$scratch/fonts.reg"
+  wine regedit /S "$(winepath -w "$scratch/fonts.reg" 2>/dev/null)" >/dev/null 2>&1
   wineserver -w
 }
 
@@ -50,11 +43,4 @@ perimo_wine_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-}
-
-perimo_wine_session_end() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$wine_wm_pid" ] && kill "$wine_wm_pid" 2>/dev/null || true
-  [ -n "$wine_xvfb_pid" ] && kill "$wine_xvfb_pid" 2>/dev/null || true
-  rm -rf "$wine_scratch"
 }

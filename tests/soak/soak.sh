@@ -13,8 +13,8 @@ perimo=$(realpath "$1")
 soak_seconds=${SOAK_SECONDS:-600}
 loads=${SOAK_LOADS:-200}
 here=$(dirname "$(realpath "$0")")
-source "$here/../e2e/desktop.sh"
-source "$here/../support/measuring.sh"
+source "$here/../../scripts/lib/desktop.sh"
+source "$here/../../scripts/lib/measuring.sh"
 # A failed step fails the case it belongs to, not the whole run.
 fail() {
     echo "  FAILED: $*" >&2
