@@ -30,7 +30,10 @@ PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
 PERIMO_WAYLAND_PACKAGES+=(mutter dbus-daemon python3-dbus)
 # The tests on KDE Plasma's compositor, with Plasma's title bars.
 PERIMO_KDE_PACKAGES=(kwin-wayland kwin-style-breeze xwayland dbus xdotool x11-utils)
+# The benchmarks on a private X desktop (bc for the end-to-end load), and the soak.
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
+# Retaking the screenshots on a private X desktop.
+PERIMO_SCREENSHOT_PACKAGES=(xvfb xauth icewm xdotool x11-utils imagemagick)
 # The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose
 # Japanese texts make its corpus (manual pages, a dictionary, documentation).
 PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja)
