@@ -12,13 +12,10 @@ source "$here/../scripts/lib/desktop.sh"
 source "$here/../scripts/lib/measuring.sh"
 seconds=10
 
-# Process ids of the X server and the window manager of this session.
-session_pid() { pgrep -n -x "$1" -U "$(id -u)"; }
-
 # Runs for the measured time; prints "program server manager characters-a-second".
 measure() {
     local before=() after=() pid first last start
-    for pid in "$app" "$xvfb_pid" "$wm_pid"; do
+    for pid in "$app" "$xvfb_pid" "$wm"; do
         before+=("$(cpu_of "$pid")")
     done
     first=$(position_of "$(title_of "$main")")
@@ -27,7 +24,7 @@ measure() {
     last=$(position_of "$(title_of "$main")")
     local elapsed
     elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
-    for pid in "$app" "$xvfb_pid" "$wm_pid"; do
+    for pid in "$app" "$xvfb_pid" "$wm"; do
         after+=("$(cpu_of "$pid")")
     done
     awk -v e="$elapsed" -v c="$((last - first))" \
@@ -48,8 +45,6 @@ row() {
 mkdir "$scratch/text"
 long_text "$scratch/text/long.txt"
 start_desktop
-xvfb_pid=$(session_pid Xvfb)
-wm_pid=$(session_pid icewm)
 start_perimo
 
 # The speed target for 180 ms, then the text; then Tab and Home take the speed bar to Max.

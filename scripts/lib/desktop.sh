@@ -26,6 +26,7 @@ fail() {
 # --- the X server and the window manager -----------------------------------------------------
 screen_w=1024
 screen_h=768
+# Sets DISPLAY, and xvfb_pid and wm to the processes of this session's X server and window manager.
 start_desktop() {
     export HOME="$scratch/home" ICEWM_PRIVCFG="$scratch/home/.icewm"
     mkdir -p "$ICEWM_PRIVCFG"

@@ -35,7 +35,6 @@ mkdir "$scratch/text"
 long_text "$scratch/text/long.txt"
 printf 'abc\ndef\n' >"$scratch/text/short.txt"
 start_desktop
-xvfb_pid=$(pgrep -n -x Xvfb -U "$(id -u)")
 
 # "rss-MB descriptors threads" of the program.
 usage() {
