@@ -36,8 +36,4 @@ std::unique_ptr<toolkit::TextInput> TestPlatform::openTextInput(const std::strin
     return textInput ? textInput(path) : QtPlatform::openTextInput(path);
 }
 
-std::string fixture(const char* name) {
-    return std::string(PERIMO_FIXTURES) + "/" + name;
-}
-
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/fixture.h"
 #include "toolkit/qt/qt_platform.h"
 
 namespace testing_support {
@@ -46,8 +47,5 @@ public:
     // When set, stands in for opening text input.
     std::function<std::unique_ptr<toolkit::TextInput>(const std::string&)> textInput;
 };
-
-// Path of a file in tests/fixtures.
-std::string fixture(const char* name);
 
 }  // namespace testing_support
