@@ -65,21 +65,18 @@ if [ "${2:-}" != --round ]; then
 fi
 
 # One round: prints "program server manager characters-a-second" at 180 ms and then at Max.
-source "$here/../tests/e2e/desktop.sh"
-source "$here/../tests/support/measuring.sh"
+source "$here/../scripts/lib/desktop.sh"
+source "$here/../scripts/lib/measuring.sh"
 
 # CPU seconds a process has used so far, to the nanosecond: the sum over its threads.
 cpu_time_of() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.6f", sum / 1e9 }'
 }
 
-# Process ids of the X server and the window manager of this session.
-session_pid() { pgrep -n -x "$1" -U "$(id -u)"; }
-
 # Runs for the measured time; prints "program server manager characters-a-second".
 measure() {
     local before=() after=() pid first last start
-    for pid in "$app" "$xvfb_pid" "$wm_pid"; do
+    for pid in "$app" "$xvfb_pid" "$wm"; do
         before+=("$(cpu_time_of "$pid")")
     done
     first=$(position_of "$(title_of "$main")")
@@ -88,7 +85,7 @@ measure() {
     last=$(position_of "$(title_of "$main")")
     local elapsed
     elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
-    for pid in "$app" "$xvfb_pid" "$wm_pid"; do
+    for pid in "$app" "$xvfb_pid" "$wm"; do
         after+=("$(cpu_time_of "$pid")")
     done
     awk -v e="$elapsed" -v c="$((last - first))" \
@@ -103,8 +100,6 @@ text=$(mktemp -d /var/tmp/perimo-bench.XXXXXX)
 trap 'cleanup; rm -rf "$text"' EXIT
 long_text "$text/long.txt"
 start_desktop
-xvfb_pid=$(session_pid Xvfb)
-wm_pid=$(session_pid icewm)
 start_perimo
 
 # The speed target for 180 ms, then the text; then Tab and Home take the speed bar to Max.

@@ -11,7 +11,7 @@ set -euo pipefail
 
 perimo=$(realpath "$1")
 bench=$(realpath "$2")
-source "$(dirname "$0")/../tests/e2e/desktop.sh"
+source "$(dirname "$0")/../scripts/lib/desktop.sh"
 
 file="$scratch/shift_jis.txt"
 line='日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123 ～①'

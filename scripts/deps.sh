@@ -34,7 +34,10 @@ PERIMO_KDE_PACKAGES=(kwin-wayland kwin-style-breeze xwayland dbus xdotool x11-ut
 # protocol, built by the test (the protocol's description, its code generator and a compiler).
 PERIMO_KDE_PACKAGES+=(plasma-wayland-protocols libwayland-bin libwayland-dev linux-libc-dev gcc
   qt6-wayland)
+# The benchmarks on a private X desktop (bc for the end-to-end load), and the soak.
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
+# Retaking the screenshots on a private X desktop.
+PERIMO_SCREENSHOT_PACKAGES=(xvfb xauth icewm xdotool x11-utils imagemagick)
 # The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose
 # Japanese texts make its corpus (manual pages, a dictionary, documentation).
 PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja)

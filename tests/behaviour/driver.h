@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/fixture.h"
 #include "toolkit/toolkit.h"
 
 namespace behaviour {
@@ -51,7 +52,6 @@ public:
 
 std::unique_ptr<Driver> makeDriver();
 
-// Path of a file in tests/fixtures.
-std::string fixture(const char* name);
+using testing_support::fixture;
 
 }  // namespace behaviour

@@ -10,7 +10,7 @@ set -euo pipefail
 perimo=$(realpath "$1")
 fixtures=$(realpath "$2")
 drag_source=$(realpath "$3")
-source "$(dirname "$0")/desktop.sh"
+source "$(dirname "$0")/../../scripts/lib/desktop.sh"
 
 # --- the command line, before there is any display ----------------------------------------------
 # Help and the version need neither a display nor Qt's platform plugin (a platform that does not
@@ -103,7 +103,7 @@ step "drag and drop from another program: a local file, then a web address"
 # the drag source, which goes on running as a file manager would.
 drag_to_main() {
     local url=$1 wanted=$2 window x
-    env LSAN_OPTIONS="suppressions=$e2e_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    env LSAN_OPTIONS="suppressions=$lib_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         QT_QPA_PLATFORM=xcb "$drag_source" "$url" >"$scratch/drag.out" 2>"$scratch/drag.log" &
     drag_pid=$!
     pids+=("$drag_pid")
@@ -186,7 +186,7 @@ wait "$app" || fail "the program exited with status $?"
 # --- a file on the command line -----------------------------------------------------------------
 step "a file named on the command line: the first of two, by a name relative to the current folder"
 long_text="first linelast line without end"  # tests/fixtures/no_final_line_end.txt, lines joined
-(cd "$fixtures" && exec env LSAN_OPTIONS="suppressions=$e2e_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+(cd "$fixtures" && exec env LSAN_OPTIONS="suppressions=$lib_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     QT_QPA_PLATFORM=xcb "$perimo" no_final_line_end.txt shift_jis.txt) >"$scratch/perimo.log" 2>&1 &
 app=$!
 pids+=("$app")

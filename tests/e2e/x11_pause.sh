@@ -7,9 +7,9 @@
 set -euo pipefail
 
 perimo=$(realpath "$1")
-source "$(dirname "$0")/desktop.sh"
-source "$e2e_dir/../support/measuring.sh"
-source "$e2e_dir/../support/pausing.sh"
+source "$(dirname "$0")/../../scripts/lib/desktop.sh"
+source "$lib_dir/measuring.sh"
+source "$(dirname "$0")/../support/pausing.sh"
 command -v jq >/dev/null || fail "jq is not installed"
 start_desktop
 # In a folder of its own: the file dialog goes on watching the folder it opened from.

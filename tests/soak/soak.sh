@@ -13,8 +13,8 @@ perimo=$(realpath "$1")
 soak_seconds=${SOAK_SECONDS:-600}
 loads=${SOAK_LOADS:-200}
 here=$(dirname "$(realpath "$0")")
-source "$here/../e2e/desktop.sh"
-source "$here/../support/measuring.sh"
+source "$here/../../scripts/lib/desktop.sh"
+source "$here/../../scripts/lib/measuring.sh"
 # A failed step fails the case it belongs to, not the whole run.
 fail() {
     echo "  FAILED: $*" >&2
@@ -35,7 +35,6 @@ mkdir "$scratch/text"
 long_text "$scratch/text/long.txt"
 printf 'abc\ndef\n' >"$scratch/text/short.txt"
 start_desktop
-xvfb_pid=$(pgrep -n -x Xvfb -U "$(id -u)")
 
 # "rss-MB descriptors threads" of the program.
 usage() {

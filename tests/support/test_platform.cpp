@@ -38,8 +38,4 @@ text::OpenText TestPlatform::openText() {
     };
 }
 
-std::string fixture(const char* name) {
-    return std::string(PERIMO_FIXTURES) + "/" + name;
-}
-
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/fixture.h"
 #include "text/text_input.h"
 #include "toolkit/qt/qt_platform.h"
 
@@ -48,8 +49,5 @@ public:
     text::OpenText textInput;
     text::OpenText openText();
 };
-
-// Path of a file in tests/fixtures.
-std::string fixture(const char* name);
 
 }  // namespace testing_support

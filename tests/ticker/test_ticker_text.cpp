@@ -1,4 +1,5 @@
-#include <gtest/gtest.h>
+// The ticker's text: characters, not bytes, and frames found at any position of a long text.
+#include <QTest>
 
 #include <algorithm>
 #include <string>
@@ -16,84 +17,96 @@ ticker::Text textOf(std::initializer_list<std::string_view> lines) {
     return text;
 }
 
-TEST(TickerText, CountsCharactersNotBytes) {
-    const ticker::Text text = textOf({"abc", "", "日本語", "😀x"});
-    EXPECT_EQ(text.length(), 3 + 3 + 2);
-    EXPECT_EQ(text.frame(4), "日本語😀x");
-    EXPECT_EQ(text.frame(7), "😀x");
-    EXPECT_EQ(text.frame(8), "x");
-}
-
-TEST(TickerText, FrameOutsideTheTextIsEmpty) {
-    ticker::Text text = textOf({"abc"});
-    EXPECT_EQ(text.frame(0), "");
-    EXPECT_EQ(text.frame(4), "");
-    EXPECT_EQ(ticker::Text().frame(1), "");
-    // A text handed on leaves an empty one behind, not a length without characters.
-    const ticker::Text taken = std::move(text);
-    EXPECT_EQ(taken.frame(1), "abc");
-    EXPECT_EQ(text.length(), 0);  // NOLINT(bugprone-use-after-move)
-    EXPECT_EQ(text.frame(1), "");
-}
-
-// Every position of a text longer than several index strides finds the right character, whether
-// the text came one character at a time or in long pieces.
-TEST(TickerText, FindsEveryPositionAcrossIndexStrides) {
-    std::vector<std::string> characters;
-    for (int i = 0; i < 1000; ++i) {
-        characters.push_back(i % 3 == 0 ? "あ" : std::string(1, static_cast<char>('a' + i % 26)));
-    }
-    for (std::size_t piece : {std::size_t(1), std::size_t(13), characters.size()}) {
-        ticker::Text text;
-        for (std::size_t i = 0; i < characters.size(); i += piece) {
-            std::string bytes;
-            for (std::size_t j = i; j < std::min(i + piece, characters.size()); ++j) {
-                bytes += characters[j];
-            }
-            text.append(bytes);
-        }
-        ASSERT_EQ(text.length(), std::int64_t(characters.size())) << "pieces of " << piece;
-        for (std::int64_t pos = 1; pos <= text.length(); ++pos) {
-            ASSERT_EQ(text.frame(pos, 1), characters[std::size_t(pos - 1)])
-                << "pieces of " << piece << ", position " << pos;
-        }
-    }
-}
-
-// A run asks for each frame after the last, and sometimes starts again or jumps; every frame is
-// the one a text that was asked nothing before gives.
-TEST(TickerText, FramesInARunMatchFramesAskedAlone) {
-    std::string line;
-    for (int i = 0; i < 700; ++i) {
-        line += i % 5 == 0   ? "😀"
-                : i % 3 == 0 ? "語"
-                             : std::string(1, static_cast<char>('a' + i % 26));
-    }
-    const ticker::Text text = textOf({line});
-    const auto alone = [&](std::int64_t pos, int maxUnits) {
-        return std::string(textOf({line}).frame(pos, maxUnits));
-    };
-    for (const int maxUnits : {1, 2, 7, 300, ticker::kFrameMaxUtf16Units}) {
-        for (std::int64_t pos = 1; pos <= text.length() + 1; ++pos) {
-            ASSERT_EQ(text.frame(pos, maxUnits), alone(pos, maxUnits))
-                << "position " << pos << ", at most " << maxUnits << " units";
-        }
-        for (const std::int64_t pos : {std::int64_t(5), std::int64_t(1), std::int64_t(2),
-                                       std::int64_t(400), std::int64_t(401), std::int64_t(3)}) {
-            ASSERT_EQ(text.frame(pos, maxUnits), alone(pos, maxUnits))
-                << "jump to " << pos << ", at most " << maxUnits << " units";
-        }
-    }
-}
-
-TEST(TickerText, FrameStopsAtTheUnitLimitWithoutSplittingACharacter) {
-    const ticker::Text text = textOf({"ab😀cd"});
-    EXPECT_EQ(text.frame(1, 2), "ab");
-    EXPECT_EQ(text.frame(1, 3), "ab");  // the emoji takes two units
-    EXPECT_EQ(text.frame(1, 4), "ab😀");
-    EXPECT_EQ(text.frame(1), "ab😀cd");
-    std::string longLine(5000, 'x');
-    EXPECT_EQ(textOf({longLine}).frame(1).size(), std::size_t(ticker::kFrameMaxUtf16Units));
+QString q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 }  // namespace
+
+class TickerTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void countsCharactersNotBytes() {
+        const ticker::Text text = textOf({"abc", "", "日本語", "😀x"});
+        QCOMPARE(text.length(), 3 + 3 + 2);
+        QCOMPARE(q(text.frame(4)), "日本語😀x");
+        QCOMPARE(q(text.frame(7)), "😀x");
+        QCOMPARE(q(text.frame(8)), "x");
+    }
+
+    void frameOutsideTheTextIsEmpty() {
+        ticker::Text text = textOf({"abc"});
+        QCOMPARE(q(text.frame(0)), "");
+        QCOMPARE(q(text.frame(4)), "");
+        QCOMPARE(q(ticker::Text().frame(1)), "");
+        // A text handed on leaves an empty one behind, not a length without characters.
+        const ticker::Text taken = std::move(text);
+        QCOMPARE(q(taken.frame(1)), "abc");
+        QCOMPARE(text.length(), 0);  // NOLINT(bugprone-use-after-move)
+        QCOMPARE(q(text.frame(1)), "");
+    }
+
+    // Every position of a text longer than several index strides finds the right character,
+    // whether the text came one character at a time or in long pieces.
+    void findsEveryPositionAcrossIndexStrides() {
+        std::vector<std::string> characters;
+        for (int i = 0; i < 1000; ++i) {
+            characters.push_back(i % 3 == 0 ? "あ" : std::string(1, static_cast<char>('a' + i % 26)));
+        }
+        for (std::size_t piece : {std::size_t(1), std::size_t(13), characters.size()}) {
+            ticker::Text text;
+            for (std::size_t i = 0; i < characters.size(); i += piece) {
+                std::string bytes;
+                for (std::size_t j = i; j < std::min(i + piece, characters.size()); ++j) {
+                    bytes += characters[j];
+                }
+                text.append(bytes);
+            }
+            QCOMPARE(text.length(), std::int64_t(characters.size()));
+            for (std::int64_t pos = 1; pos <= text.length(); ++pos) {
+                QVERIFY2(text.frame(pos, 1) == characters[std::size_t(pos - 1)],
+                         qPrintable(QString("pieces of %1, position %2").arg(piece).arg(pos)));
+            }
+        }
+    }
+
+    // A run asks for each frame after the last, and sometimes starts again or jumps; every frame
+    // is the one a text that was asked nothing before gives.
+    void framesInARunMatchFramesAskedAlone() {
+        std::string line;
+        for (int i = 0; i < 700; ++i) {
+            line += i % 5 == 0   ? "😀"
+                    : i % 3 == 0 ? "語"
+                                 : std::string(1, static_cast<char>('a' + i % 26));
+        }
+        const ticker::Text text = textOf({line});
+        const auto alone = [&](std::int64_t pos, int maxUnits) {
+            return std::string(textOf({line}).frame(pos, maxUnits));
+        };
+        for (const int maxUnits : {1, 2, 7, 300, ticker::kFrameMaxUtf16Units}) {
+            for (std::int64_t pos = 1; pos <= text.length() + 1; ++pos) {
+                QVERIFY2(text.frame(pos, maxUnits) == alone(pos, maxUnits),
+                         qPrintable(QString("position %1, at most %2 units").arg(pos).arg(maxUnits)));
+            }
+            for (const std::int64_t pos : {std::int64_t(5), std::int64_t(1), std::int64_t(2),
+                                           std::int64_t(400), std::int64_t(401), std::int64_t(3)}) {
+                QVERIFY2(text.frame(pos, maxUnits) == alone(pos, maxUnits),
+                         qPrintable(QString("jump to %1, at most %2 units").arg(pos).arg(maxUnits)));
+            }
+        }
+    }
+
+    void frameStopsAtTheUnitLimitWithoutSplittingACharacter() {
+        const ticker::Text text = textOf({"ab😀cd"});
+        QCOMPARE(q(text.frame(1, 2)), "ab");
+        QCOMPARE(q(text.frame(1, 3)), "ab");  // the emoji takes two units
+        QCOMPARE(q(text.frame(1, 4)), "ab😀");
+        QCOMPARE(q(text.frame(1)), "ab😀cd");
+        std::string longLine(5000, 'x');
+        QCOMPARE(textOf({longLine}).frame(1).size(), std::size_t(ticker::kFrameMaxUtf16Units));
+    }
+};
+
+QTEST_APPLESS_MAIN(TickerTextTest)
+#include "test_ticker_text.moc"

@@ -9,8 +9,8 @@
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
-source "$here/../e2e/desktop.sh"  # the X11 helpers, used on mutter's XWayland
-source "$here/../support/measuring.sh"
+source "$here/../../scripts/lib/desktop.sh"  # the X11 helpers, used on mutter's XWayland
+source "$here/../../scripts/lib/measuring.sh"
 source "$here/../support/pausing.sh"
 test_user=perimo-wayland
 source "$here/../support/session_user.sh"

@@ -9,10 +9,10 @@ bound=20  # seconds to wait for any one step; generous, so only a real fault tri
 screen_w=1024
 screen_h=768
 test_user=perimo-wayland
-source "$(dirname "${BASH_SOURCE[0]}")/../support/measuring.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/measuring.sh"
 
 export LC_ALL=C.UTF-8
-source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/session.sh"
 wayland_display= swaysock= x11_display=  # known once sway runs
 
 fail() {

@@ -1,4 +1,4 @@
-# The processes a test session starts, a scratch folder, and waiting for what they do. Sourced;
+# The processes a session starts, a scratch folder, and waiting for what they do. Sourced;
 # whatever the sourcing script puts in pids and scratch goes when it exits. wait_until needs the
 # sourcing script's bound (seconds) and fail.
 scratch=$(mktemp -d)

@@ -1,7 +1,7 @@
 # A private X server with icewm (Japanese title font, a taskbar), and the means to drive the
 # program in it as a person would. Sourced; start_desktop starts the session, and everything it
 # and start_perimo start ends when the sourcing script exits.
-e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+lib_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 bound=20  # seconds to wait for any one step; generous, so only a real fault trips it
 
 export LC_ALL=C.UTF-8
@@ -9,7 +9,7 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
 # Qt picks its platform theme, and with it the file dialog, by the desktop it runs on; each run
 # here names its own.
 unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
-source "$e2e_dir/../support/session.sh"
+source "$lib_dir/session.sh"
 
 fail() {
     echo "${0##*/}: FAILED: $*" >&2
@@ -26,6 +26,7 @@ fail() {
 # --- the X server and the window manager -----------------------------------------------------
 screen_w=1024
 screen_h=768
+# Sets DISPLAY, and xvfb_pid and wm to the processes of this session's X server and window manager.
 start_desktop() {
     export HOME="$scratch/home" ICEWM_PRIVCFG="$scratch/home/.icewm"
     mkdir -p "$ICEWM_PRIVCFG"
@@ -81,7 +82,7 @@ restart_window_manager() {
 # Starts the program (environment assignments may come first) and waits for its main window;
 # sets app and main.
 start_perimo() {
-    env LSAN_OPTIONS="suppressions=$e2e_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    env LSAN_OPTIONS="suppressions=$lib_dir/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         QT_QPA_PLATFORM=xcb "$@" "$perimo" >"$scratch/perimo.log" 2>&1 &
     app=$!
     pids+=("$app")
