@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
-#include "shell/form1.h"
+#include "shell/program.h"
 #include "text/wide.h"
 #include "toolkit/win32/win32_platform.h"
 
@@ -62,16 +62,12 @@ bool show(DWORD stream, const std::string& text, UINT icon) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const CommandLine line = parseCommandLine(arguments());
-    switch (line.action) {
-        case CommandLine::Action::Help:
-            return show(STD_OUTPUT_HANDLE, helpText(), MB_ICONINFORMATION) ? 0 : 1;
-        case CommandLine::Action::Version:
-            return show(STD_OUTPUT_HANDLE, versionText(), MB_ICONINFORMATION) ? 0 : 1;
-        case CommandLine::Action::Error:
-            show(STD_ERROR_HANDLE, usageError(line.error), MB_ICONERROR);
-            return kUsageExitCode;
-        case CommandLine::Action::Run:
-            break;
+    const auto answer = [](const std::string& text, bool isError) {
+        return show(isError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, text,
+                    isError ? MB_ICONERROR : MB_ICONINFORMATION);
+    };
+    if (const std::optional<int> code = answerCommandLine(line, answer)) {
+        return *code;
     }
     // Named before the start-up changes the current drive, against which a relative path counts.
     std::optional<toolkit::FileChoice> file;
@@ -79,10 +75,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         file = commandLineFile(*line.file);
     }
     win32backend::Win32Platform platform;
-    Form1 form(platform);
-    form.Show();
-    if (file) {
-        form.OpenFile(*file);
-    }
-    return platform.run();
+    return runMainWindow(platform, file);
 }
