@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/behaviour/driver.h"
+#include "tests/behaviour/fast_and_slow_timers.h"
 #include "text/text_input.h"
 
 namespace {
@@ -250,21 +251,11 @@ TEST_F(Toolkit, TimersTickOnlyWhileEnabledAndKeepTheFlagAcrossIntervals) {
 // Ticks run in due order across timers, so between two ticks of a 50 ms timer a 1 ms timer
 // ticks exactly 50 times, however late each wake-up comes (short of a stall of 250 ms).
 TEST_F(Toolkit, AFastTimerKeepsToTheClockBetweenTheTicksOfASlowOne) {
-    std::unique_ptr<toolkit::Timer> fast = platform.createTimer(1);
-    std::unique_ptr<toolkit::Timer> slow = platform.createTimer(50);
-    int fastTicks = 0;
-    std::vector<int> between;
-    fast->onTick([&] { ++fastTicks; });
-    slow->onTick([&] {
-        between.push_back(fastTicks);
-        fastTicks = 0;
-    });
-    fast->setEnabled(true);
-    slow->setEnabled(true);
-    ASSERT_TRUE(driver->waitFor([&] { return between.size() >= 5; }));
-    fast->setEnabled(false);
-    slow->setEnabled(false);
-    EXPECT_EQ(between, std::vector<int>(between.size(), 50));
+    FastAndSlowTimers timers(platform);
+    ASSERT_TRUE(driver->waitFor([&] { return timers.between.size() >= 5; }));
+    timers.fast->setEnabled(false);
+    timers.slow->setEnabled(false);
+    EXPECT_EQ(timers.between, std::vector<int>(timers.between.size(), 50));
 }
 
 // A tick's handler may run a nested event loop, as a modal dialog does; ticks go on there.

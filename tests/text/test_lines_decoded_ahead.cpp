@@ -7,34 +7,10 @@
 #include <clocale>
 #include <functional>
 
+#include "tests/text/scripted_source.h"
 #include "text/line_reader.h"
 
 namespace {
-
-class Source final : public text::ByteSource {
-public:
-    Source(std::string bytes, std::size_t chunk, bool sizeKnown, bool failAtEnd)
-        : bytes_(std::move(bytes)), chunk_(chunk), sizeKnown_(sizeKnown), failAtEnd_(failAtEnd) {}
-    long read(char* buffer, std::size_t size) override {
-        const std::size_t n = std::min({size, chunk_, bytes_.size() - pos_});
-        if (n == 0 && failAtEnd_) {
-            return -1;
-        }
-        bytes_.copy(buffer, n, pos_);
-        pos_ += n;
-        return static_cast<long>(n);
-    }
-    std::int64_t size() const override {
-        return sizeKnown_ ? static_cast<std::int64_t>(bytes_.size()) : -1;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t chunk_;
-    bool sizeKnown_;
-    bool failAtEnd_;
-    std::size_t pos_ = 0;
-};
 
 struct Read {
     std::vector<std::string> lines;
@@ -42,7 +18,8 @@ struct Read {
 };
 
 Read readAll(const std::string& bytes, std::size_t chunk, bool sizeKnown, bool failAtEnd = false) {
-    text::LineReader reader(std::make_unique<Source>(bytes, chunk, sizeKnown, failAtEnd));
+    text::LineReader reader(std::make_unique<ScriptedSource>(
+        bytes, chunk, SourceScript{.sizeKnown = sizeKnown, .failAtEnd = failAtEnd}));
     Read read;
     std::string line;
     while (!reader.atEnd()) {
@@ -57,8 +34,8 @@ Read readAll(const std::string& bytes, std::size_t chunk, bool sizeKnown, bool f
 
 // Lines from line(i) until there are bytes enough for several blocks; their lengths vary, so
 // that the cuts fall at every kind of place.
-std::string linesOf(const std::function<std::string(int)>& line,
-                    std::size_t size = std::size_t(3) << 19) {
+std::string linesOf(const std::function<std::string(int)>& line, std::size_t size = std::size_t(3)
+                                                                                    << 19) {
     std::string bytes;
     for (int i = 0; bytes.size() < size; ++i) {
         bytes += line(i);
@@ -88,19 +65,16 @@ TEST(LinesDecodedAhead, ReadTheSameAsLineByLine) {
         {"Windows-31J with CR LF and a character cut at the line end", linesOf([&](int i) {
              return shiftJis + filler(i) + (i % 11 == 0 ? "\x83" : "") + "\r\n";
          })},
-        {"EUC-JP with a stray byte and empty lines", linesOf([&](int i) {
-             return eucJp + filler(i) + (i % 13 == 0 ? "\x8E\n\n" : "\n");
-         })},
-        {"ISO-2022-JP lines that end in JIS X 0208, then ASCII lines", linesOf([&](int i) {
-             return jis + "\n" + filler(i) + "\\~\n";
-         })},
+        {"EUC-JP with a stray byte and empty lines",
+         linesOf([&](int i) { return eucJp + filler(i) + (i % 13 == 0 ? "\x8E\n\n" : "\n"); })},
+        {"ISO-2022-JP lines that end in JIS X 0208, then ASCII lines",
+         linesOf([&](int i) { return jis + "\n" + filler(i) + "\\~\n"; })},
         {"UTF-8 with a byte-order mark and broken sequences",
          "\xEF\xBB\xBF" + linesOf([&](int i) {
              return utf8 + filler(i) + (i % 7 == 0 ? "\xE3\x81\n" : i % 5 == 0 ? "\xFF\n" : "\n");
          })},
-        {"UTF-8 beside lines of Windows-31J", linesOf([&](int i) {
-             return (i % 3 == 0 ? shiftJis : utf8) + filler(i) + "\n";
-         })},
+        {"UTF-8 beside lines of Windows-31J",
+         linesOf([&](int i) { return (i % 3 == 0 ? shiftJis : utf8) + filler(i) + "\n"; })},
         // Once they show it, a line too short to show a code page itself (あ) is read in it.
         {"UTF-8, then lines of Windows-31J far into the file", linesOf([&](int i) {
              if (i > 20000 && i % 5 == 0) {

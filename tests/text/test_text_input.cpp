@@ -10,34 +10,13 @@
 #include <random>
 #include <sstream>
 
+#include "tests/text/scripted_source.h"
 #include "text/decode.h"
 #include "text/file_source.h"
 #include "text/line_decoder.h"
 #include "text/line_reader.h"
 
 namespace {
-
-// Hands out its bytes in chunks of a given size, then fails if asked to.
-class ScriptedSource final : public text::ByteSource {
-public:
-    ScriptedSource(std::string bytes, std::size_t chunk, bool failAtEnd = false)
-        : bytes_(std::move(bytes)), chunk_(chunk), failAtEnd_(failAtEnd) {}
-    long read(char* buffer, std::size_t size) override {
-        const std::size_t n = std::min({size, chunk_, bytes_.size() - pos_});
-        if (n == 0 && failAtEnd_) {
-            return -1;
-        }
-        bytes_.copy(buffer, n, pos_);
-        pos_ += n;
-        return static_cast<long>(n);
-    }
-
-private:
-    std::string bytes_;
-    std::size_t chunk_;
-    bool failAtEnd_;
-    std::size_t pos_ = 0;
-};
 
 std::vector<std::string> readLines(const std::string& bytes, std::size_t chunk = 1 << 20) {
     text::LineReader reader(std::make_unique<ScriptedSource>(bytes, chunk));
@@ -337,7 +316,8 @@ TEST_F(TextInput, BrokenUtf8ReadsAsIcuReadsIt) {
 }
 
 TEST_F(TextInput, AReadThatFailsPartWayIsReported) {
-    text::LineReader reader(std::make_unique<ScriptedSource>("abc\ndef", 4, true));
+    text::LineReader reader(
+        std::make_unique<ScriptedSource>("abc\ndef", 4, SourceScript{.failAtEnd = true}));
     std::string line;
     ASSERT_TRUE(reader.readLine(line));
     EXPECT_EQ(line, "abc");

@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/form1.h"
 #include "shell/form1_layout.h"
+#include "tests/behaviour/fast_and_slow_timers.h"
 #include "text/wide.h"
 #include "toolkit/win32/alarm_clock.h"
 #include "toolkit/win32/twips.h"
@@ -106,28 +107,18 @@ TEST(Win32, NoHandlerRunsOnceTheProgramHasEnded) {
 // 50 ms timer, 50 of a 1 ms one.
 TEST(Win32, TimersKeepTickingWhileAModalLoopRuns) {
     win32backend::Win32Platform platform;
-    std::unique_ptr<toolkit::Timer> fast = platform.createTimer(1);
-    std::unique_ptr<toolkit::Timer> slow = platform.createTimer(50);
-    int fastTicks = 0;
-    std::vector<int> between;
-    fast->onTick([&] { ++fastTicks; });
-    slow->onTick([&] {
-        between.push_back(fastTicks);
-        fastTicks = 0;
-    });
-    fast->setEnabled(true);
-    slow->setEnabled(true);
+    FastAndSlowTimers timers(platform);
     const UINT_PTR giveUp = SetTimer(nullptr, 0, 10000, nullptr);
     MSG message;
-    while (between.size() < 5 && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (timers.between.size() < 5 && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_TIMER && message.hwnd == nullptr) {
             break;
         }
         DispatchMessageW(&message);
     }
     KillTimer(nullptr, giveUp);
-    ASSERT_EQ(between.size(), 5u);
-    EXPECT_EQ(between, std::vector<int>(5, 50));
+    ASSERT_EQ(timers.between.size(), 5u);
+    EXPECT_EQ(timers.between, std::vector<int>(5, 50));
 }
 
 // Systems that refuse high-resolution waitable timers get a plain one; alarms ring on it alike.
