@@ -1,5 +1,7 @@
 // A 1 ms timer and a 50 ms one, both running from the start: `between` gathers how many times the
 // fast one ticked between each two ticks of the slow one, 50 each while ticks keep to the clock.
+// What comes before the slow one's first tick does not count: the two start one after the other,
+// and on a busy machine a moment may pass between them.
 #pragma once
 
 #include <memory>
@@ -12,7 +14,9 @@ struct FastAndSlowTimers {
         : fast(platform.createTimer(1)), slow(platform.createTimer(50)) {
         fast->onTick([this] { ++fastTicks; });
         slow->onTick([this] {
-            between.push_back(fastTicks);
+            if (slowTicks++ > 0) {
+                between.push_back(fastTicks);
+            }
             fastTicks = 0;
         });
         fast->setEnabled(true);
@@ -24,5 +28,6 @@ struct FastAndSlowTimers {
     std::unique_ptr<toolkit::Timer> fast;
     std::unique_ptr<toolkit::Timer> slow;
     int fastTicks = 0;
+    int slowTicks = 0;
     std::vector<int> between;
 };
