@@ -94,8 +94,7 @@ measure() {
         BEGIN { printf "%.6f %.6f %.6f %.1f\n", used(p), used(x), used(w), c / e }'
 }
 
-# In a quiet folder of its own, away from /tmp: the file dialog goes on watching the folders on the
-# path typed into it, and the program's CPU time would follow whatever else writes there.
+# In a quiet folder of its own, away from /tmp, where other programs' files come and go.
 text=$(mktemp -d /var/tmp/perimo-bench.XXXXXX)
 trap 'cleanup; rm -rf "$text"' EXIT
 long_text "$text/long.txt"

@@ -1,8 +1,6 @@
 #include "toolkit/qt/qt_file_dialog.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -51,10 +49,6 @@ QStringList toNameFilters(std::string_view filter) {
     return filters;
 }
 
-QtOpenFileDialog::~QtOpenFileDialog() {
-    delete dialog_;
-}
-
 void QtOpenFileDialog::setFilter(std::string_view filter) {
     filters_ = toNameFilters(filter);
     descriptions_.clear();
@@ -67,8 +61,8 @@ void QtOpenFileDialog::setFilter(std::string_view filter) {
 // Qt's own way of hiding the patterns also folds the descriptions' full-width spaces, so the
 // descriptions go into its dialog's list of file types directly. Qt picks the filter by its
 // index, not by this text. The desktop's own dialog has no such list to reach.
-void QtOpenFileDialog::showDescriptionsAsTheyStand() {
-    auto* types = dialog_->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+void QtOpenFileDialog::showDescriptionsAsTheyStand(QFileDialog* dialog) const {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     if (!types) {
         return;
     }
@@ -77,31 +71,41 @@ void QtOpenFileDialog::showDescriptionsAsTheyStand() {
     }
 }
 
+// The dialog is made for each opening and destroyed after it: Qt's file-system model behind it
+// would otherwise go on watching every folder shown or typed, re-listing one whenever a file in it
+// changes, while the dialog is closed. What it kept between uses is kept here instead.
 bool QtOpenFileDialog::showOpen() {
-    if (!dialog_) {
-        dialog_ = new QFileDialog(owner_);
-        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
-        // A typed name of a file that does not exist is taken as it is (by Qt's own dialog).
-        dialog_->setFileMode(QFileDialog::AnyFile);
-        dialog_->setIconProvider(&fileTypes_);
+    QPointer<QFileDialog> dialog = new QFileDialog(owner_);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name of a file that does not exist is taken as it is (by Qt's own dialog).
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setIconProvider(&fileTypes_);
+    if (!folder_.isEmpty()) {
+        dialog->setDirectory(folder_);
     }
-    dialog_->setNameFilters(filters_);
+    if (!geometry_.isEmpty()) {
+        dialog->restoreGeometry(geometry_);
+    }
+    dialog->setNameFilters(filters_);
     if (filterIndex_ >= 1 && filterIndex_ <= filters_.size()) {
-        dialog_->selectNameFilter(filters_[filterIndex_ - 1].simplified());
+        dialog->selectNameFilter(filters_[filterIndex_ - 1].simplified());
     }
-    showDescriptionsAsTheyStand();
+    showDescriptionsAsTheyStand(dialog);
     fileName_.clear();
     fileTitle_.clear();
-    const int result = dialog_->exec();
-    // The dialog is kept for next time; a name completion list left open must not stay behind.
-    for (QCompleter* completer : dialog_->findChildren<QCompleter*>()) {
-        completer->popup()->hide();
-    }
-    if (result != QDialog::Accepted || dialog_->selectedFiles().isEmpty()) {
+    const int result = dialog->exec();
+    if (!dialog) {  // its owner went away while it was up
         return !cancelError_;
     }
-    const QString path = dialog_->selectedFiles().constFirst();
-    dialog_->setDirectory(QFileInfo(path).absolutePath());
+    const QString path = result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()
+                             ? dialog->selectedFiles().constFirst()
+                             : QString();
+    folder_ = path.isEmpty() ? dialog->directory().absolutePath() : QFileInfo(path).absolutePath();
+    geometry_ = dialog->saveGeometry();
+    delete dialog;
+    if (path.isEmpty()) {
+        return !cancelError_;
+    }
     fileName_ = QFile::encodeName(path).toStdString();
     fileTitle_ = QFileInfo(path).fileName().toStdString();
     return true;

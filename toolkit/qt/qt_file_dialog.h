@@ -17,7 +17,6 @@ QStringList toNameFilters(std::string_view filter);
 class QtOpenFileDialog final : public toolkit::OpenFileDialog {
 public:
     explicit QtOpenFileDialog(QWidget* owner) : owner_(owner) {}
-    ~QtOpenFileDialog() override;
 
     void setCancelError(bool on) override { cancelError_ = on; }
     // Neither Qt's own dialog nor the desktop's has a read-only box, so the flag that hides it has
@@ -30,12 +29,14 @@ public:
     std::string fileTitle() const override { return fileTitle_; }
 
 private:
-    void showDescriptionsAsTheyStand();
+    void showDescriptionsAsTheyStand(QFileDialog* dialog) const;
 
     QPointer<QWidget> owner_;
-    // Kept between uses, so it keeps its folder. Qt opens the desktop's own dialog through it
-    // where the platform theme offers one (GTK, a desktop portal), and its own one elsewhere.
-    QFileDialog* dialog_ = nullptr;
+    // What the dialog keeps between uses: the folder it last showed, and where it stood and how
+    // big. Qt opens the desktop's own dialog where the platform theme offers one (GTK, a desktop
+    // portal), and its own one elsewhere.
+    QString folder_;
+    QByteArray geometry_;
     FileTypesByName fileTypes_;  // for Qt's own dialog, which must never wait on a file
     QStringList filters_;
     QStringList descriptions_;

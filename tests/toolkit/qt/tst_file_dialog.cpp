@@ -1,11 +1,14 @@
 // The Qt open-file dialog behind the layer, driven as a person would drive it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -36,6 +39,29 @@ void typeAndAccept(QFileDialog* dialog, const QString& text) {
     QVERIFY(edit);
     edit->setText(text);  // what typing it would leave there; keyClicks takes only Latin-1
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Whether this process has an inotify watch on `folder`, as the kernel lists them in fdinfo.
+bool watched(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0) {
+        return false;
+    }
+    const QString inode = QStringLiteral(" ino:%1 ").arg(qulonglong(info.st_ino), 0, 16);
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        if (::readlink(link.constData(), target, sizeof target - 1) < 0 ||
+            qstrcmp(target, "anon_inode:inotify") != 0) {
+            continue;
+        }
+        QFile fdinfo(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (fdinfo.open(QIODevice::ReadOnly) &&
+            QString::fromLatin1(fdinfo.readAll()).contains(inode)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -115,20 +141,28 @@ private slots:
         dialog.setFilterIndex(1);
         dialog.setCancelError(true);
         const QString path = dir.filePath(QStringLiteral("まだない.txt"));
-        whenDialogShows([&](QFileDialog* d) { typeAndAccept(d, path); });
+        const QSize size(700, 500);
+        whenDialogShows([&](QFileDialog* d) {
+            d->resize(size);
+            typeAndAccept(d, path);
+        });
         QVERIFY(dialog.showOpen());
         QCOMPARE(QString::fromStdString(dialog.fileName()), path);
         QCOMPARE(QString::fromStdString(dialog.fileTitle()), QStringLiteral("まだない.txt"));
 
-        // It keeps its folder between uses; Cancel without cancel reporting is no failure.
+        // It keeps its folder and size between uses; Cancel without cancel reporting is no
+        // failure.
         QString folder;
+        QSize shownSize;
         whenDialogShows([&](QFileDialog* d) {
             folder = d->directory().absolutePath();
+            shownSize = d->size();
             d->reject();
         });
         dialog.setCancelError(false);
         QVERIFY(dialog.showOpen());
         QCOMPARE(folder, dir.path());
+        QCOMPARE(shownSize, size);
         QCOMPARE(dialog.fileName(), std::string());
     }
 
@@ -190,6 +224,41 @@ private slots:
             d->reject();
         });
         QVERIFY(!dialog.showOpen());
+    }
+
+    // A closed dialog watches no folder: files coming and going in one it showed, or in one whose
+    // name was typed into it (which its name list then offered), must cost the program nothing.
+    void aClosedDialogWatchesNoFolder_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("a folder shown") << false;
+        QTest::newRow("a folder typed") << true;
+    }
+    void aClosedDialogWatchesNoFolder() {
+        QFETCH(bool, typed);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("a.txt")));  // for the name list to offer
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QWidget owner;
+        qtbackend::QtOpenFileDialog dialog(&owner);
+        dialog.setFilter(kFilter);
+        dialog.setCancelError(true);
+        whenDialogShows([&](QFileDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            if (typed) {
+                QTest::keyClicks(edit, dir.path() + QLatin1Char('/'));
+                QTRY_VERIFY_WITH_TIMEOUT(edit->completer()->popup()->isVisible(), 10000);
+            } else {
+                d->setDirectory(dir.path());
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(watched(dir.path()), 10000);  // as it should while it is up
+            d->reject();
+        });
+        QVERIFY(!dialog.showOpen());
+        QVERIFY(!watched(dir.path()));
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            QVERIFY2(!window->isVisible(), window->metaObject()->className());
+        }
     }
 };
 
