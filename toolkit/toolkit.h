@@ -168,6 +168,8 @@ public:
     // holds up the user-interface thread longer than a moment.
     virtual void setBusyCursor(bool busy) = 0;
 
+    // Runs the event loop until the program ends; the program's exit code.
+    virtual int run() = 0;
     // Leaves the event loop; no further handler runs.
     virtual void endProgram() = 0;
 };

@@ -14,9 +14,7 @@ public:
     // Starts the Qt application unless one is already running (as under a test).
     QtPlatform(int& argc, char** argv);
     ~QtPlatform() override;
-
-    // Runs the event loop until the program ends; returns its exit code.
-    int run();
+    int run() override;
 
     std::unique_ptr<toolkit::Window> createWindow(const layout::Window& layout) override;
     std::unique_ptr<toolkit::Timer> createTimer(int interval) override;

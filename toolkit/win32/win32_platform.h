@@ -16,7 +16,7 @@ public:
     ~Win32Platform() override;
 
     // Runs the message loop until the program ends; returns its exit code.
-    int run();
+    int run() override;
     // Waits up to the given time for a message or a tick, handles what is waiting, then returns.
     void processEvents(int milliseconds = 0);
 
