@@ -68,8 +68,8 @@ private:
     // the bytes read but not yet sent to be decoded, and buffer_ holds lines already decoded.
     std::optional<LinesDecodedAhead> ahead_;
     bool bufferDecoded_ = false;
-    bool rawDone_ = false;      // the source has given all its bytes to raw_
-    bool stopAhead_ = false;    // a line longer than a block: the rest is read as usual
+    bool rawDone_ = false;    // the source has given all its bytes to raw_
+    bool stopAhead_ = false;  // a line longer than a block: the rest is read as usual
     bool aheadEnded_ = false;
     // The line decoder of each block decoded ahead, oldest first.
     std::deque<std::shared_ptr<LineDecoder>> blockDecoders_;

@@ -52,7 +52,8 @@ private slots:
     void findsEveryPositionAcrossIndexStrides() {
         std::vector<std::string> characters;
         for (int i = 0; i < 1000; ++i) {
-            characters.push_back(i % 3 == 0 ? "あ" : std::string(1, static_cast<char>('a' + i % 26)));
+            characters.push_back(i % 3 == 0 ? "あ"
+                                            : std::string(1, static_cast<char>('a' + i % 26)));
         }
         for (std::size_t piece : {std::size_t(1), std::size_t(13), characters.size()}) {
             ticker::Text text;
@@ -86,13 +87,15 @@ private slots:
         };
         for (const int maxUnits : {1, 2, 7, 300, ticker::kFrameMaxUtf16Units}) {
             for (std::int64_t pos = 1; pos <= text.length() + 1; ++pos) {
-                QVERIFY2(text.frame(pos, maxUnits) == alone(pos, maxUnits),
-                         qPrintable(QString("position %1, at most %2 units").arg(pos).arg(maxUnits)));
+                QVERIFY2(
+                    text.frame(pos, maxUnits) == alone(pos, maxUnits),
+                    qPrintable(QString("position %1, at most %2 units").arg(pos).arg(maxUnits)));
             }
             for (const std::int64_t pos : {std::int64_t(5), std::int64_t(1), std::int64_t(2),
                                            std::int64_t(400), std::int64_t(401), std::int64_t(3)}) {
-                QVERIFY2(text.frame(pos, maxUnits) == alone(pos, maxUnits),
-                         qPrintable(QString("jump to %1, at most %2 units").arg(pos).arg(maxUnits)));
+                QVERIFY2(
+                    text.frame(pos, maxUnits) == alone(pos, maxUnits),
+                    qPrintable(QString("jump to %1, at most %2 units").arg(pos).arg(maxUnits)));
             }
         }
     }
