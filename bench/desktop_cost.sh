@@ -68,16 +68,11 @@ fi
 source "$here/../scripts/lib/desktop.sh"
 source "$here/../scripts/lib/measuring.sh"
 
-# CPU seconds a process has used so far, to the nanosecond: the sum over its threads.
-cpu_time_of() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.6f", sum / 1e9 }'
-}
-
 # Runs for the measured time; prints "program server manager characters-a-second".
 measure() {
     local before=() after=() pid first last start
     for pid in "$app" "$xvfb_pid" "$wm"; do
-        before+=("$(cpu_time_of "$pid")")
+        before+=("$(cpu_of "$pid")")
     done
     first=$(position_of "$(title_of "$main")")
     start=$EPOCHREALTIME
@@ -86,7 +81,7 @@ measure() {
     local elapsed
     elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
     for pid in "$app" "$xvfb_pid" "$wm"; do
-        after+=("$(cpu_time_of "$pid")")
+        after+=("$(cpu_of "$pid")")
     done
     awk -v e="$elapsed" -v c="$((last - first))" \
         -v p="${after[0]} ${before[0]}" -v x="${after[1]} ${before[1]}" -v w="${after[2]} ${before[2]}" '

@@ -21,8 +21,10 @@ position_of() {
         | ($c[$k + 1:$k + 8] | map(. - 65296) | reduce .[] as $d (0; . * 10 + $d)) as $n
         | 8 * $n - 1 - $k'
 }
-# CPU seconds a process has used so far.
+# CPU seconds a process's threads have used so far, to the nanosecond (the scheduler's own count;
+# /proc/PID/stat counts in ticks of 10 ms, too coarse for a program that uses a percent of a core).
 cpu_of() {
-    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / hz }' \
-        "/proc/$1/stat"
+    # A thread may end between naming its file and reading it.
+    { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } |
+        awk '{ sum += $1 } END { printf "%.6f", sum / 1e9 }'
 }
