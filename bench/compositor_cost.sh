@@ -51,21 +51,9 @@ measure() {
     # The speed target for 180 ms, then the text.
     click_twips $((30 + 1290 + 120)) $((1080 + 110))
     if [ "$how" = native ]; then
-        wayland_keys -M alt -k s -m alt
-        wait_until "open-file dialog opening" dialog_open
-        wayland_keys "$scratch/text/long.txt"
-        for try in 1 2 3; do
-            wayland_keys -k Return
-            poll_until 3 dialog_closed && break
-        done
+        choose_file_natively "$scratch/text/long.txt"
     else
-        x11_keys alt+s
-        wait_until "open-file dialog opening" dialog_open
-        as_x11_user xdotool type --delay 20 "$scratch/text/long.txt"
-        for try in 1 2 3; do
-            as_x11_user xdotool key Return
-            poll_until 3 dialog_closed && break
-        done
+        choose_file_x11 "$scratch/text/long.txt"
     fi
     wait_until "the run starting" main_title_is_not "ペリモ"
     read -r slow _ < <(sway_share)

@@ -81,13 +81,7 @@ step "strip window at $x $y, $w wide (sway places floating windows itself)"
 
 step "Tab and Home: speed to Max; Alt+S and the long text, running in the strip window"
 x11_keys Tab Home
-x11_keys alt+s
-wait_until "open-file dialog opening" dialog_open
-as_x11_user xdotool type --delay 20 "$scratch/long.txt"
-for try in 1 2 3; do
-    as_x11_user xdotool key Return
-    poll_until 3 dialog_closed && break
-done
+choose_file_x11 "$scratch/long.txt"
 strip_running() { ! has_window_titled "$app" "ペリモ ウインドウ"; }
 wait_until "the run starting in the strip window" strip_running
 watch_run 10

@@ -123,18 +123,38 @@ dialog_open() {
 dialog_closed() { ! dialog_open; }
 main_title_is_not() { ! window_field "$app" "$1" .id; }
 
-# With the program running natively: speed to Max (Tab and Home), then Alt+S and the file, until
-# the window titled so (the main window unless given) shows the text.
-start_run_natively() {
-    local path=$1 window=${2:-ペリモ} try
-    wayland_keys -k Tab -k Home
+# Alt+S, the path typed into the open-file dialog, and Return until the dialog closes (a Return
+# that comes while the name completion pops up only closes the popup): to the program running
+# natively, or on XWayland.
+choose_file_natively() {
+    local try
     wayland_keys -M alt -k s -m alt
     wait_until "open-file dialog opening" dialog_open
-    wayland_keys "$path"
+    wayland_keys "$1"
     for try in 1 2 3; do
         wayland_keys -k Return
         poll_until 3 dialog_closed && break
     done
+    return 0  # whether the file went in shows in the run starting
+}
+choose_file_x11() {
+    local try
+    x11_keys alt+s
+    wait_until "open-file dialog opening" dialog_open
+    as_x11_user xdotool type --delay 20 "$1"
+    for try in 1 2 3; do
+        as_x11_user xdotool key Return
+        poll_until 3 dialog_closed && break
+    done
+    return 0  # whether the file went in shows in the run starting
+}
+
+# With the program running natively: speed to Max (Tab and Home), then Alt+S and the file, until
+# the window titled so (the main window unless given) shows the text.
+start_run_natively() {
+    local path=$1 window=${2:-ペリモ}
+    wayland_keys -k Tab -k Home
+    choose_file_natively "$path"
     wait_until "the run starting" main_title_is_not "$window"
 }
 # An X11 client's keys, to the main window once sway has given it the keyboard, as a click would.
