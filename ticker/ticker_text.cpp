@@ -20,6 +20,16 @@ int utf16Units(unsigned char leadByte) {
     return leadByte >= 0xF0 ? 2 : 1;
 }
 
+// Lead bytes among 64, in a loop the compiler turns into vector instructions.
+constexpr std::size_t kBlock = 64;
+int leadBytesInBlock(const char* bytes) {
+    int leads = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        leads += static_cast<signed char>(bytes[i]) >= -64;  // not 10xxxxxx
+    }
+    return leads;
+}
+
 // Lead bytes among eight: those not of the form 10xxxxxx.
 int leadBytesIn(std::uint64_t word) {
     constexpr std::uint64_t kLowBits = 0x0101010101010101u;
@@ -43,16 +53,34 @@ void preferLargePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t 
 
 }  // namespace
 
-Text::Text(Text&& other) noexcept
-    : bytes_(std::move(other.bytes_)),
-      marks_(std::move(other.marks_)),
-      length_(other.length_),
-      last_(other.last_) {
+Text::Text(const Text& other)
+    : bytes_(other.bytes_), marks_(other.marks_), length_(other.length_), last_(other.last_) {}
+
+Text& Text::operator=(const Text& other) {
+    if (this != &other) {
+        pagesAhead_.stop();
+        bytes_ = other.bytes_;
+        marks_ = other.marks_;
+        length_ = other.length_;
+        last_ = other.last_;
+    }
+    return *this;
+}
+
+// A text moved on has stopped growing.
+Text::Text(Text&& other) noexcept {
+    other.pagesAhead_.stop(other.bytes_.size());
+    bytes_ = std::move(other.bytes_);
+    marks_ = std::move(other.marks_);
+    length_ = other.length_;
+    last_ = other.last_;
     other.clear();
 }
 
 Text& Text::operator=(Text&& other) noexcept {
     if (this != &other) {
+        pagesAhead_.stop();
+        other.pagesAhead_.stop(other.bytes_.size());
         bytes_ = std::move(other.bytes_);
         marks_ = std::move(other.marks_);
         length_ = other.length_;
@@ -63,6 +91,7 @@ Text& Text::operator=(Text&& other) noexcept {
 }
 
 void Text::clear() {
+    pagesAhead_.stop();
     last_ = {};
     bytes_.clear();
     bytes_.shrink_to_fit();
@@ -75,6 +104,7 @@ bool Text::reserve(std::size_t bytes) {
     if (bytes <= bytes_.capacity()) {
         return true;
     }
+    pagesAhead_.stop();
     try {
         bytes_.reserve(bytes);
         marks_.reserve(bytes / kMarkStride + 1);
@@ -82,6 +112,8 @@ bool Text::reserve(std::size_t bytes) {
         return false;
     }
     preferLargePages(bytes_.data(), bytes_.capacity());
+    pagesAhead_.start(bytes_.data(), bytes_.capacity());
+    pagesAhead_.written(bytes_.size());
     return true;
 }
 
@@ -98,15 +130,28 @@ bool Text::append(std::string_view utf8) {
 void Text::appendCounting(std::string_view utf8) {
     last_ = {};
     const std::size_t base = bytes_.size();
+    if (base + utf8.size() > bytes_.capacity()) {
+        pagesAhead_.stop();  // the buffer is about to move
+    }
     bytes_.append(utf8);
-    const std::size_t size = utf8.size();
+    pagesAhead_.written(bytes_.size());
+    countCharacters(utf8.data(), utf8.size(), base);
+}
+
+void Text::countCharacters(const char* utf8, std::size_t size, std::size_t base) {
     std::size_t i = 0;
     while (i < size) {
-        // Characters still to pass before the one that gets the next mark.
+        // Characters still to pass before the one that gets the next mark: until then they are
+        // counted many bytes at a time.
         const std::int64_t beforeMark = (kMarkStride - length_ % kMarkStride) % kMarkStride;
+        if (beforeMark > std::int64_t(kBlock) && i + kBlock <= size) {
+            length_ += leadBytesInBlock(utf8 + i);
+            i += kBlock;
+            continue;
+        }
         std::uint64_t word;
         if (beforeMark > 8 && i + sizeof word <= size) {
-            std::memcpy(&word, utf8.data() + i, sizeof word);
+            std::memcpy(&word, utf8 + i, sizeof word);
             length_ += leadBytesIn(word);
             i += sizeof word;
             continue;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ticker/pages_ahead.h"
+
 namespace ticker {
 
 // The most a frame hands to the window system, in UTF-16 units: it fills the widest title bar or
@@ -17,8 +19,8 @@ inline constexpr int kFrameMaxUtf16Units = 1200;
 class Text {
 public:
     Text() = default;
-    Text(const Text&) = default;
-    Text& operator=(const Text&) = default;
+    Text(const Text& other);
+    Text& operator=(const Text& other);
     // A text moved from is empty, not a length without its characters.
     Text(Text&& other) noexcept;
     Text& operator=(Text&& other) noexcept;
@@ -26,7 +28,9 @@ public:
     void clear();
     bool empty() const { return bytes_.empty(); }
     // Makes room for this many bytes of UTF-8, so a long text is not copied as it grows. False
-    // when there is not that much memory to be had; the text is then as it was.
+    // when there is not that much memory to be had; the text is then as it was. The pages of a
+    // big room are faulted in on another thread as the text grows into it, until the text is
+    // moved, cleared or outgrows the room.
     bool reserve(std::size_t bytes);
     // Appends valid UTF-8. False when memory ran short; the text is then empty.
     bool append(std::string_view utf8);
@@ -48,12 +52,15 @@ private:
     };
 
     void appendCounting(std::string_view utf8);
+    void countCharacters(const char* utf8, std::size_t size, std::size_t base);
 
     static constexpr std::int64_t kMarkStride = 256;
     std::string bytes_;
     std::vector<std::size_t> marks_;  // marks_[k]: byte offset of character k * kMarkStride
     std::int64_t length_ = 0;
     mutable Frame last_;
+    // Declared after bytes_, so that it ends before the buffer goes.
+    PagesAhead pagesAhead_;
 };
 
 }  // namespace ticker

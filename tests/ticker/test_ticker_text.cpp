@@ -7,6 +7,11 @@
 
 #include "ticker/ticker_text.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 ticker::Text textOf(std::initializer_list<std::string_view> lines) {
@@ -20,6 +25,23 @@ ticker::Text textOf(std::initializer_list<std::string_view> lines) {
 QString q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
+
+#ifdef __linux__
+// Whether the system has any of the pages from `from` to `to` in memory.
+bool anyResident(const char* from, const char* to) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+    if (end <= begin) {
+        return false;
+    }
+    std::vector<unsigned char> resident((end - begin) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) {
+        return true;
+    }
+    return std::any_of(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+}
+#endif
 
 }  // namespace
 
@@ -99,6 +121,34 @@ private slots:
             }
         }
     }
+
+#ifdef __linux__
+    // A big room's pages come in ahead of the text as it grows into it; once the text is handed
+    // on complete, the pages it never reached are given back, and what it holds reads right.
+    void aBigRoomKeepsOnlyThePagesTheTextReached() {
+        constexpr std::size_t kMiB = std::size_t(1) << 20;
+        ticker::Text text;
+        QVERIFY(text.reserve(64 * kMiB));
+        std::string piece;
+        while (piece.size() < 3 * kMiB) {
+            piece += "日本語のテキストabc";
+        }
+        for (int i = 0; i < 3; ++i) {
+            text.append(piece);
+        }
+        const char* data = text.utf8().data();
+        const std::size_t used = text.utf8().size();
+        // Generous: a busy machine may hold the thread back.
+        QTRY_VERIFY_WITH_TIMEOUT(anyResident(data + used + 4 * kMiB, data + used + 5 * kMiB),
+                                 20000);
+        const ticker::Text done = std::move(text);
+        QCOMPARE(done.utf8().data(), data);
+        QVERIFY(!anyResident(data + used + 2 * kMiB, data + done.utf8().capacity()));
+        QCOMPARE(done.length(), std::int64_t(piece.size() / 27 * 11 * 3));
+        QCOMPARE(q(done.frame(done.length() - 2)), "abc");
+        QCOMPARE(q(done.frame(12, 3)), "日本語");
+    }
+#endif
 
     void frameStopsAtTheUnitLimitWithoutSplittingACharacter() {
         const ticker::Text text = textOf({"ab😀cd"});
