@@ -72,9 +72,10 @@ bool Form1::ReadTextFile() {
     if (!text.reserve(static_cast<std::size_t>(file->sizeHint()))) {
         return false;
     }
+    // Lines come several at a time, joined as the text joins them.
     std::string LineBuf;
     while (!file->atEnd()) {
-        if (!file->readLine(LineBuf) || !text.append(LineBuf)) {
+        if (!file->readJoinedLines(LineBuf) || !text.append(LineBuf)) {
             return false;
         }
     }

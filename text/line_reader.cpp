@@ -248,13 +248,46 @@ bool LineReader::readNextLine(std::string& line) {
     if (!decoded && !decode(line, validUtf8)) {
         return false;
     }
-    // Read ahead so atEnd() knows whether another line follows.
+    return readAhead();
+}
+
+// Reads on when all that was read has been taken, so that atEnd() knows whether another line
+// follows.
+bool LineReader::readAhead() {
     while (pos_ == buffer_.size() && !sourceDone_) {
         if (!fill()) {
             return false;
         }
     }
     return true;
+}
+
+// Lines decoded ahead are taken all at once: what is left of their block is whole lines, each
+// ended by LF. Other lines are read one by one.
+bool LineReader::readJoinedLines(std::string& lines) {
+    if (failed_) {
+        return false;
+    }
+    if (!bufferDecoded_ || pos_ == buffer_.size()) {
+        return TextInput::readJoinedLines(lines);
+    }
+    try {
+        lines.clear();
+        const char* from = buffer_.data() + pos_;
+        const char* const end = buffer_.data() + buffer_.size();
+        lines.reserve(static_cast<std::size_t>(end - from));
+        while (from < end) {
+            const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
+            const char* stop = lf ? lf : end;
+            lines.append(from, stop);
+            from = stop + 1;
+        }
+        pos_ = buffer_.size();
+        return readAhead();
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+        return false;
+    }
 }
 
 bool LineReader::canDecodeAhead() const {

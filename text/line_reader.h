@@ -32,10 +32,12 @@ public:
 
     bool atEnd() const override;
     bool readLine(std::string& line) override;
+    bool readJoinedLines(std::string& lines) override;
     std::int64_t sizeHint() const override;
 
 private:
     bool readNextLine(std::string& line);
+    bool readAhead();
     bool fill();
     bool linesAreUtf8() const;
     void checkUtf8Ahead();

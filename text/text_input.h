@@ -15,6 +15,10 @@ public:
     virtual bool atEnd() const = 0;
     // The next line without its terminator, or false when the read failed.
     virtual bool readLine(std::string& line) = 0;
+    // The next lines joined without their terminators, as the text joins them: at least one, and
+    // as many more as are at hand. False when the read failed. A long file is read far faster
+    // this way than a line at a time.
+    virtual bool readJoinedLines(std::string& lines);
     // About the most bytes of UTF-8 all lines together give, to reserve room; 0 when unknown.
     virtual std::int64_t sizeHint() const { return 0; }
 };

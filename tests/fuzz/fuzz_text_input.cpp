@@ -63,6 +63,14 @@ std::vector<std::string> readAndJoin(std::string_view bytes, std::size_t piece) 
         lines.push_back(line);
     }
     check(joined.utf8() == expected);
+    // Asked for joined, as the program loads, the lines give the same text.
+    text::LineReader again(std::make_unique<PieceSource>(bytes, piece));
+    std::string text;
+    while (!again.atEnd()) {
+        check(again.readJoinedLines(line));
+        text += line;
+    }
+    check(text == expected);
     check(joined.length() == codePoints(expected));
     if (joined.length() > 0) {
         check(expected.starts_with(joined.frame(1)));

@@ -14,22 +14,39 @@ namespace {
 
 struct Read {
     std::vector<std::string> lines;
+    std::string text;  // the lines joined
     bool failed = false;
 };
 
-Read readAll(const std::string& bytes, std::size_t chunk, bool sizeKnown, bool failAtEnd = false) {
+// How the lines are asked for: one at a time, joined (as the program loads), or both in turn.
+enum class Asking { LineByLine, Joined, InTurn };
+
+Read readAll(const std::string& bytes, std::size_t chunk, bool sizeKnown, bool failAtEnd = false,
+             Asking asking = Asking::LineByLine) {
     text::LineReader reader(std::make_unique<ScriptedSource>(
         bytes, chunk, SourceScript{.sizeKnown = sizeKnown, .failAtEnd = failAtEnd}));
     Read read;
-    std::string line;
-    while (!reader.atEnd()) {
-        if (!reader.readLine(line)) {
+    std::string lines;
+    for (bool joined = asking == Asking::Joined; !reader.atEnd();
+         joined = asking == Asking::InTurn ? !joined : joined) {
+        if (!(joined ? reader.readJoinedLines(lines) : reader.readLine(lines))) {
             read.failed = true;
             break;
         }
-        read.lines.push_back(line);
+        read.text += lines;
+        if (!joined) {
+            read.lines.push_back(lines);
+        }
     }
     return read;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+    }
+    return text;
 }
 
 // Lines from line(i) until there are bytes enough for several blocks; their lengths vary, so
@@ -100,10 +117,19 @@ TEST(LinesDecodedAhead, ReadTheSameAsLineByLine) {
             EXPECT_FALSE(ahead.failed) << c.what << ", reads of " << chunk;
             EXPECT_TRUE(ahead.lines == lineByLine.lines) << c.what << ", reads of " << chunk;
         }
+        // Lines asked for joined give the same text, however the asking goes.
+        for (const Asking asking : {Asking::Joined, Asking::InTurn}) {
+            const Read ahead = readAll(c.bytes, 65539, true, false, asking);
+            EXPECT_FALSE(ahead.failed) << c.what;
+            EXPECT_TRUE(ahead.text == joined(lineByLine.lines))
+                << c.what << (asking == Asking::Joined ? ", joined" : ", in turn");
+        }
         // A read that fails at the end fails the load, after the lines before it.
-        const Read failing = readAll(c.bytes, 4093, true, true);
-        EXPECT_TRUE(failing.failed) << c.what;
-        EXPECT_LE(failing.lines.size(), lineByLine.lines.size()) << c.what;
+        for (const Asking asking : {Asking::LineByLine, Asking::Joined}) {
+            const Read failing = readAll(c.bytes, 4093, true, true, asking);
+            EXPECT_TRUE(failing.failed) << c.what;
+            EXPECT_TRUE(joined(lineByLine.lines).starts_with(failing.text)) << c.what;
+        }
     }
 }
 
