@@ -147,7 +147,7 @@ printf '%-12s %-7s %9s %11s %9s %14s\n' "64 MiB" build iconv "first load" again 
 for i in "${!files[@]}"; do
     base=$scratch/${files[i]}
     reference=$(median <"$base.iconv")
-    for b in "${!builds[@]}"; do
+    for ((b = ${#builds[@]} - 1; b >= 0; b--)); do # the earlier build first
         first=$(median <"$base.${builds[b]}.first")
         ratio=$(echo "scale=3; $first / $reference" | bc)
         printf '%-12s %-7s %7.3f s %9.3f s %7.3f s %12.3f x  target <= %s  %s\n' \
