@@ -1,49 +1,91 @@
 #!/usr/bin/env bash
-# From the open-file dialog's OK to the first frame, in the real program on an X server (Xvfb and
-# icewm), against the same load in perimo_bench_loading, for 64 MiB of Shift_JIS. The speed is
-# set to Max first, so the first frame comes a millisecond after the load. Each of five runs
-# starts the program afresh and loads the file twice: the first load is what a person sees; the
-# second, in a program that has loaded before, is what the benchmark's repeated loads measure.
-# The fastest run of each counts, as in the benchmark.
+# Loading in the real program as a person sees it, against iconv, for 64 MiB each of Windows-31J,
+# EUC-JP, UTF-8 and ISO-2022-JP: from the Return that closes the open-file dialog to the first
+# new title, taken from the X server's change event (xprop -spy) on an X server of its own (Xvfb
+# and icewm), against `iconv -f ENC -t UTF-16LE FILE >/dev/null`, iconv decoding on one core to
+# UTF-16 as the title takes it. Each load is the first in a program started afresh, with the
+# speed set to Max so that the first title comes a millisecond after the load; a second load of
+# the same file in the same program ("again") is shown beside it. Runs alternate (iconv, then
+# each build, the builds' order swapped every run) so that a busy moment on the machine weighs on
+# all alike; each figure is the median of the runs. The files are read once before the runs, so
+# every load and iconv find them in the page cache. Given an earlier build as well, the script
+# measures both side by side.
 #
-#   end_to_end_loading.sh PERIMO PERIMO_BENCH_LOADING     (scripts/bench runs it)
+#   end_to_end_loading.sh PERIMO [PERIMO_BEFORE] [RUNS]     (RUNS 5; scripts/bench runs it)
+#
+# e.g. with a build of the earlier commit in build/before:
+#   git worktree add /tmp/before <commit> && cmake -S /tmp/before -B build/before -G Ninja \
+#     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF && cmake --build build/before --target perimo
+#   bench/end_to_end_loading.sh build/bench/perimo build/before/perimo 7
+# and with this build alone, for three runs: end_to_end_loading.sh build/bench/perimo "" 3
 set -euo pipefail
 
-perimo=$(realpath "$1")
-bench=$(realpath "$2")
-source "$(dirname "$0")/../scripts/lib/desktop.sh"
+usage() {
+    echo "usage: ${0##*/} PERIMO [PERIMO_BEFORE] [RUNS]" >&2
+    exit 2
+}
+if [ $# -lt 1 ] || [ $# -gt 3 ]; then usage; fi
+runs=${3:-5}
+if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then usage; fi
+builds=()
+programs=()
+for program in "$1" "${2:-}"; do
+    [ -n "$program" ] || continue
+    if ! [ -f "$program" ] || ! [ -x "$program" ]; then
+        echo "${0##*/}: not a program: $program" >&2
+        exit 2
+    fi
+    programs+=("$(realpath "$program")")
+done
+if [ ${#programs[@]} -eq 2 ]; then builds=(after before); else builds=(perimo); fi
 
-file="$scratch/shift_jis.txt"
-line='日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123 ～①'
-(set +o pipefail; yes "$line" | head -n 1000000 | iconv -f UTF-8 -t CP932 | head -c $((64 << 20)) >"$file")
+# shellcheck source=SCRIPTDIR/../scripts/lib/desktop.sh
+source "$(dirname "$0")/../scripts/lib/desktop.sh"
+# A program start or a load on a busy machine can take many seconds; only a fault takes a minute.
+bound=60
+
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+names=(Windows-31J EUC-JP UTF-8 ISO-2022-JP)
+files=(shift_jis.txt euc_jp.txt utf8.txt iso_2022_jp.txt)
+encodings=(CP932 EUC-JP-MS UTF-8 ISO-2022-JP)
+extras=(' ～①' ' ～①' ' ～①' '')
+targets=(1.0 1.0 1.0 1.2)
+line='日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123'
+for i in "${!files[@]}"; do
+    (set +o pipefail; yes "$line${extras[i]}" | head -n 1000000 | iconv -f UTF-8 -t "${encodings[i]}" |
+        head -c $((64 << 20)) >"$scratch/${files[i]}")
+done
 
 start_desktop
+
+lines_at_least() { [ "$(wc -l <"$2")" -ge "$1" ]; }
 
 # Seconds from the Return that closes the dialog to the first new title.
 load_once() {
     keys alt+s
     wait_until "open-file dialog opening" dialog_active
-    local dialog spy="$scratch/titles.log" watcher pressed tries
+    local dialog spy="$scratch/titles.log" watcher pressed
     dialog=$(active_window_of_app)
     xdotool mousemove $((screen_w - 1)) $((screen_h / 2))
-    xdotool type --delay 20 "$file"
+    xdotool type --delay 20 "$1"
     # The timers stopped when the dialog opened; from here each title the window takes is new.
     (stdbuf -oL xprop -spy -id "$main" _NET_WM_NAME | while IFS= read -r title; do
         printf '%s %s\n' "$EPOCHREALTIME" "${title:0:60}"
     done) >"$spy" 2>/dev/null &
     watcher=$!
-    pids+=("$watcher")
     wait_until "title watcher start" test -s "$spy"
-    dialog_closed() { ! xwininfo -id "$dialog" | grep -q 'Map State: IsViewable'; }
+    # The dialog may be gone altogether by the time it is asked about.
+    dialog_closed() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable'; }
     # A Return while the name completion pops up only closes the popup; the one that closes the
     # dialog counts.
-    for tries in 1 2 3; do
+    for _ in 1 2 3; do
         pressed=$EPOCHREALTIME
         xdotool key Return
         poll_until 3 dialog_closed && break
     done
-    frame_seen() { [ "$(wc -l <"$spy")" -ge 2 ]; }
-    wait_until "the first frame" frame_seen
+    dialog_closed || fail "the open-file dialog stayed open after three Returns (a typed key lost?)"
+    wait_until "the first frame" lines_at_least 2 "$spy"
     local shown
     shown=$(sed -n 2p "$spy" | cut -d' ' -f1)
     pkill -P "$watcher" 2>/dev/null || true
@@ -52,36 +94,64 @@ load_once() {
     echo "$shown - $pressed" | bc
 }
 
-# Each run beside a measurement of the benchmark's load, so a busy moment on the machine weighs
-# on both alike.
-first=
-again=
-benchmark=
-smaller() { [ -z "$2" ] || [ "$(echo "$1 < $2" | bc)" = 1 ]; }
-for run in 1 2 3 4 5; do
+# A fresh process of the given program at Max loads the file twice; sets first and again to the
+# two loads' seconds.
+loads_in_fresh_program() {
+    perimo=$1
+    # shellcheck disable=SC2119  # no environment of its own
     start_perimo
     click_twips $((30 + 960 + 150)) $((1110 + 110)) # "Max": 1 ms
-    seconds=$(load_once)
-    later=$(load_once)
+    first=$(load_once "$2")
+    again=$(load_once "$2")
     kill "$app"
     wait "$app" 2>/dev/null || true
-    load=$("$bench" --load-time "$file" 2>/dev/null)
-    step "run $run: dialog OK to first frame $seconds s, loading again $later s; the benchmark's load $load s"
-    smaller "$seconds" "$first" && first=$seconds
-    smaller "$later" "$again" && again=$later
-    smaller "$load" "$benchmark" && benchmark=$load
-done
-row() {
-    local ratio
-    ratio=$(echo "scale=3; $2 / $benchmark" | bc)
-    if [ -n "$3" ]; then
-        printf '%-52s %10.3f %-4s  target %-14s %s\n' "$1" "$ratio" x "$3" \
-            "$([ "$(echo "$ratio ${3% *} ${3#* }" | bc)" = 1 ] && echo met || echo MISSED)"
-    else
-        printf '%-52s %10.3f %-4s\n' "$1" "$ratio" x
-    fi
+    # Ended here, so the cleanup has nothing of it left to end.
+    pids=("${pids[@]:0:${#pids[@]}-1}")
 }
-echo "64 MiB Shift_JIS: dialog OK to first frame $first s, loading again $again s," \
-    "the benchmark's load $benchmark s"
-row "  real program, first load / benchmark" "$first" "<= 1.2"
-row "  real program, loading again / benchmark" "$again" ""
+
+# iconv's own decoding of the file on one core, in seconds. iconv stops with an error at the
+# character the cut at 64 MiB leaves short, after decoding all before it.
+iconv_time() {
+    local start end
+    start=$EPOCHREALTIME
+    iconv -f "$2" -t UTF-16LE "$1" >/dev/null 2>&1 || true
+    end=$EPOCHREALTIME
+    echo "$end - $start" | bc
+}
+
+median() {
+    sort -n | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
+}
+
+for i in "${!files[@]}"; do
+    file=$scratch/${files[i]}
+    cat "$file" >/dev/null
+    for ((run = 1; run <= runs; run++)); do
+        seconds=$(iconv_time "$file" "${encodings[i]}")
+        echo "$seconds" >>"$scratch/${files[i]}.iconv"
+        printf -v report 'iconv %.3f s' "$seconds"
+        order=("${!programs[@]}")
+        [ ${#order[@]} = 1 ] || [ $((run % 2)) = 1 ] || order=(1 0)
+        for b in "${order[@]}"; do
+            loads_in_fresh_program "${programs[b]}" "$file"
+            echo "$first" >>"$scratch/${files[i]}.${builds[b]}.first"
+            echo "$again" >>"$scratch/${files[i]}.${builds[b]}.again"
+            printf -v report '%s, %s %.3f s (again %.3f s)' "$report" "${builds[b]}" "$first" "$again"
+        done
+        step "${names[i]} run $run: $report"
+    done
+done
+
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-12s %-7s %9s %11s %9s %14s\n' "64 MiB" build iconv "first load" again "first / iconv"
+for i in "${!files[@]}"; do
+    base=$scratch/${files[i]}
+    reference=$(median <"$base.iconv")
+    for ((b = ${#builds[@]} - 1; b >= 0; b--)); do # the earlier build first
+        first=$(median <"$base.${builds[b]}.first")
+        ratio=$(echo "scale=3; $first / $reference" | bc)
+        printf '%-12s %-7s %7.3f s %9.3f s %7.3f s %12.3f x  target <= %s  %s\n' \
+            "${names[i]}" "${builds[b]}" "$reference" "$first" "$(median <"$base.${builds[b]}.again")" \
+            "$ratio" "${targets[i]}" "$([ "$(echo "$ratio <= ${targets[i]}" | bc)" = 1 ] && echo met || echo MISSED)"
+    done
+done
