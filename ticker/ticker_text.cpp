@@ -1,8 +1,12 @@
 #include "ticker/ticker_text.h"
 
-#include <cstring>
+#include <bit>
 #include <new>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -20,22 +24,23 @@ int utf16Units(unsigned char leadByte) {
     return leadByte >= 0xF0 ? 2 : 1;
 }
 
-// Lead bytes among 64, in a loop the compiler turns into vector instructions.
+// One bit for each lead byte (one not of the form 10xxxxxx) among the 64 from bytes, the first
+// byte's lowest.
 constexpr std::size_t kBlock = 64;
-int leadBytesInBlock(const char* bytes) {
-    int leads = 0;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-        leads += static_cast<signed char>(bytes[i]) >= -64;  // not 10xxxxxx
+std::uint64_t leadBytesIn(const char* bytes) {
+    std::uint64_t leads = 0;
+#ifdef __SSE2__
+    for (std::size_t i = 0; i < kBlock; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const int lead = _mm_movemask_epi8(_mm_cmpgt_epi8(sixteen, _mm_set1_epi8(-65)));
+        leads |= std::uint64_t(static_cast<std::uint16_t>(lead)) << i;
     }
+#else
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        leads |= std::uint64_t(isLeadByte(static_cast<unsigned char>(bytes[i]))) << i;
+    }
+#endif
     return leads;
-}
-
-// Lead bytes among eight: those not of the form 10xxxxxx.
-int leadBytesIn(std::uint64_t word) {
-    constexpr std::uint64_t kLowBits = 0x0101010101010101u;
-    // One bit per lead byte, each in the low bit of its byte; the product sums them in the top
-    // byte.
-    return static_cast<int>(((((~word >> 7) | (word >> 6)) & kLowBits) * kLowBits) >> 56);
 }
 
 // Asks for large pages under a big buffer: filling it then takes a fraction of the page faults.
@@ -139,30 +144,28 @@ void Text::appendCounting(std::string_view utf8) {
 }
 
 void Text::countCharacters(const char* utf8, std::size_t size, std::size_t base) {
+    static_assert(kBlock <= kMarkStride, "a block holds one marked character at most");
     std::size_t i = 0;
-    while (i < size) {
-        // Characters still to pass before the one that gets the next mark: until then they are
-        // counted many bytes at a time.
+    for (; i + kBlock <= size; i += kBlock) {
+        std::uint64_t leads = leadBytesIn(utf8 + i);
+        const int count = std::popcount(leads);
+        // Characters still to pass before the one that gets the next mark.
         const std::int64_t beforeMark = (kMarkStride - length_ % kMarkStride) % kMarkStride;
-        if (beforeMark > std::int64_t(kBlock) && i + kBlock <= size) {
-            length_ += leadBytesInBlock(utf8 + i);
-            i += kBlock;
-            continue;
+        if (beforeMark < count) {
+            for (std::int64_t passed = 0; passed < beforeMark; ++passed) {
+                leads &= leads - 1;
+            }
+            marks_.push_back(base + i + static_cast<std::size_t>(std::countr_zero(leads)));
         }
-        std::uint64_t word;
-        if (beforeMark > 8 && i + sizeof word <= size) {
-            std::memcpy(&word, utf8 + i, sizeof word);
-            length_ += leadBytesIn(word);
-            i += sizeof word;
-            continue;
-        }
+        length_ += count;
+    }
+    for (; i < size; ++i) {
         if (isLeadByte(static_cast<unsigned char>(utf8[i]))) {
-            if (beforeMark == 0) {
+            if (length_ % kMarkStride == 0) {
                 marks_.push_back(base + i);
             }
             ++length_;
         }
-        ++i;
     }
 }
 
