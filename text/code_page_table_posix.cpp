@@ -13,19 +13,7 @@ namespace {
 
 using Utf8 = CodePageTable::Utf8;
 
-// The UTF-8 of c, packed; c is below U+10000.
-Utf8 pack(char32_t c) {
-    if (c < 0x80) {
-        return c | Utf8(1) << 24;
-    }
-    if (c < 0x800) {
-        return (0xC0 | (c >> 6)) | (0x80 | (c & 0x3F)) << 8 | Utf8(2) << 24;
-    }
-    return (0xE0 | (c >> 12)) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16 |
-           Utf8(3) << 24;
-}
-
-const Utf8 kReplacement = pack(0xFFFD);
+const Utf8 kReplacement = CodePageTable::pack(0xFFFD);
 
 // The one character bytes make, `incomplete` when they are the start of one, else kNone.
 Utf8 convert(iconv_t converter, std::string bytes, Utf8 incomplete) {
@@ -44,19 +32,7 @@ Utf8 convert(iconv_t converter, std::string bytes, Utf8 incomplete) {
     // The tables hold nothing above U+FFFF. EUC-JP lets a byte stand for a C1 control; in a text
     // file it is a byte of another encoding.
     const bool text = result[0] < 0x80 || (result[0] > 0x9F && result[0] < 0x10000);
-    return one && text ? pack(result[0]) : CodePageTable::kNone;
-}
-
-// Writes the packed character at to, which has room for four bytes, and moves past it.
-char* put(Utf8 character, char* to) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(to, &character, sizeof character);
-    } else {
-        to[0] = static_cast<char>(character & 0xFF);
-        to[1] = static_cast<char>((character >> 8) & 0xFF);
-        to[2] = static_cast<char>((character >> 16) & 0xFF);
-    }
-    return to + (character >> 24);
+    return one && text ? CodePageTable::pack(result[0]) : CodePageTable::kNone;
 }
 
 }  // namespace
@@ -128,15 +104,6 @@ void CodePageTable::fillGapsFrom(const CodePageTable& other) {
     fill(single_.data(), other.single_.data(), single_.size());
     fill(pairs_.data(), other.pairs_.data(), std::min(pairs_.size(), other.pairs_.size()));
     fill(triples_.data(), other.triples_.data(), std::min(triples_.size(), other.triples_.size()));
-}
-
-CodePageTable::Utf8 CodePageTable::pair(unsigned char lead, unsigned char trail) const {
-    const Utf8 c = pairs_[lead << 8 | trail];
-    return c == kIncomplete ? kNone : c;
-}
-
-CodePageTable::Utf8 CodePageTable::triple(unsigned char second, unsigned char third) const {
-    return triples_.empty() ? kNone : triples_[second << 8 | third];
 }
 
 void CodePageTable::write(Utf8 character, std::string& out) {

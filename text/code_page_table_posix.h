@@ -5,7 +5,9 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +36,38 @@ public:
     // As iconv would, each byte it cannot convert becoming U+FFFD; false when there was one.
     bool append(std::string_view bytes, std::string& out) const;
 
-    Utf8 pair(unsigned char lead, unsigned char trail) const;
-    Utf8 triple(unsigned char second, unsigned char third) const;  // after threeByteLead
+    Utf8 pair(unsigned char lead, unsigned char trail) const {
+        const Utf8 c = pairs_[lead << 8 | trail];
+        return c == kIncomplete ? kNone : c;
+    }
+    // After threeByteLead.
+    Utf8 triple(unsigned char second, unsigned char third) const {
+        return triples_.empty() ? kNone : triples_[second << 8 | third];
+    }
 
     static void write(Utf8 character, std::string& out);
+    // The UTF-8 of c, packed; c is below U+10000.
+    static constexpr Utf8 pack(char32_t c) {
+        if (c < 0x80) {
+            return c | Utf8(1) << 24;
+        }
+        if (c < 0x800) {
+            return (0xC0 | (c >> 6)) | (0x80 | (c & 0x3F)) << 8 | Utf8(2) << 24;
+        }
+        return (0xE0 | (c >> 12)) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16 |
+               Utf8(3) << 24;
+    }
+    // Writes the packed character at to, which has room for four bytes, and moves past it.
+    static char* put(Utf8 character, char* to) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, &character, sizeof character);
+        } else {
+            to[0] = static_cast<char>(character & 0xFF);
+            to[1] = static_cast<char>((character >> 8) & 0xFF);
+            to[2] = static_cast<char>((character >> 16) & 0xFF);
+        }
+        return to + (character >> 24);
+    }
 
 private:
     static constexpr Utf8 kIncomplete = 0xFF;  // the start of a longer character

@@ -77,65 +77,91 @@ std::size_t designation(std::string_view bytes, Charset& charset) {
 }
 
 // JIS X 0213 comes only with ISO-2022-JP-3, which iconv reads whole.
-bool designatesJisX0213(std::string_view line) {
+bool designatesJisX0213(std::string_view bytes) {
     for (std::string_view escape : {"\x1B$(O", "\x1B$(P", "\x1B$(Q"}) {
-        if (line.find(escape) != std::string_view::npos) {
+        if (bytes.starts_with(escape)) {
             return true;
         }
     }
     return false;
 }
 
+// iconv's converter for ISO-2022-JP-3, or -1 where it has none.
+iconv_t iso2022Jp3() {
+    static const iconv_t converter = iconv_open("UTF-8", "ISO-2022-JP-3");
+    return converter;
+}
+
 bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out) {
-    if (designatesJisX0213(line)) {
-        static const iconv_t converter = iconv_open("UTF-8", "ISO-2022-JP-3");
-        if (converter != reinterpret_cast<iconv_t>(-1)) {
-            const std::lock_guard<std::mutex> lock(converterInUse());
-            return appendConverted(converter, line, out);
-        }
-    }
+    constexpr CodePageTable::Utf8 kReplacementUtf8 = CodePageTable::pack(kReplacement);
     const CodePageTable& table = eucJp(mapping);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
     const auto inRow = [](unsigned char b) { return b >= 0x21 && b <= 0x7E; };
+    // Each byte gives at most three bytes of UTF-8, and the last is written as four; written in
+    // place, then cut to size.
+    const std::size_t had = out.size();
+    out.resize(had + 3 * line.size() + 1);
+    char* to = out.data() + had;
     Charset charset = Charset::Ascii;  // each line starts in ASCII
     bool clean = true;
     std::size_t i = 0;
     while (i < line.size()) {
+        // Runs of ASCII and of JIS X 0208 pairs, the bulk of most lines, go straight through.
+        if (charset == Charset::Ascii) {
+            while (i < line.size() && byte(i) < 0x80 && byte(i) != 0x1B) {
+                *to++ = line[i++];
+            }
+        } else if (charset == Charset::Jis0208 && table.usable()) {
+            CodePageTable::Utf8 c;
+            while (i + 1 < line.size() && inRow(byte(i)) && inRow(byte(i + 1)) &&
+                   (c = table.pair(byte(i) | 0x80, byte(i + 1) | 0x80)) != CodePageTable::kNone) {
+                to = CodePageTable::put(c, to);
+                i += 2;
+            }
+        }
+        if (i == line.size()) {
+            break;
+        }
         const unsigned char b = byte(i);
         if (b == 0x1B) {
+            if (designatesJisX0213(line.substr(i)) &&
+                iso2022Jp3() != reinterpret_cast<iconv_t>(-1)) {
+                out.resize(had);
+                const std::lock_guard<std::mutex> lock(converterInUse());
+                return appendConverted(iso2022Jp3(), line, out);
+            }
             if (const std::size_t length = designation(line.substr(i), charset)) {
                 i += length;
                 continue;
             }
         }
+        CodePageTable::Utf8 c;
         if (b >= 0x80 || b == 0x1B) {
-            clean = false;
-            appendCodePoint(kReplacement, out);
+            c = kReplacementUtf8;
         } else if (b < 0x21 || charset == Charset::Ascii) {
-            out.push_back(static_cast<char>(b));  // controls and spaces are the same everywhere
+            c = CodePageTable::pack(b);  // controls and spaces are the same everywhere
         } else if (charset == Charset::Roman) {
-            appendCodePoint(b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : b, out);
+            c = CodePageTable::pack(b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : b);
         } else if (charset == Charset::Katakana) {
-            clean = clean && b <= 0x5F;
-            appendCodePoint(b <= 0x5F ? 0xFF61 + (b - 0x21) : kReplacement, out);
+            c = b <= 0x5F ? CodePageTable::pack(0xFF61 + (b - 0x21)) : kReplacementUtf8;
         } else {
             const bool pair = i + 1 < line.size() && inRow(byte(i + 1)) && table.usable();
             const unsigned char first = b | 0x80;
             const unsigned char second = pair ? byte(i + 1) | 0x80 : 0;
-            const CodePageTable::Utf8 c = !pair ? CodePageTable::kNone
-                                          : charset == Charset::Jis0208
-                                              ? table.pair(first, second)
+            c = !pair                         ? CodePageTable::kNone
+                : charset == Charset::Jis0208 ? table.pair(first, second)
                                               : table.triple(first, second);
             if (c == CodePageTable::kNone) {
-                clean = false;
-                appendCodePoint(kReplacement, out);
+                c = kReplacementUtf8;
             } else {
-                CodePageTable::write(c, out);
                 ++i;
             }
         }
+        clean = clean && c != kReplacementUtf8;
+        to = CodePageTable::put(c, to);
         ++i;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return clean;
 }
 

@@ -112,6 +112,31 @@ TEST_F(TextInput, LinesThatAreNotUtf8AreReadAsShiftJis) {
 }
 
 // Every byte pair decodes as iconv itself would, each byte it cannot convert becoming U+FFFD.
+// Each of ISO-2022-JP's charsets, and bytes that fit none of them, each of which becomes one
+// U+FFFD and fails the line's check.
+TEST_F(TextInput, Iso2022JpReadsEachCharsetAndMarksDamage) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text;
+        bool clean;
+    } cases[] = {
+        {"JIS X 0208, then ASCII", "\x1B$B$3$s\x1B(B abc", "こん abc", true},
+        {"spaces and controls inside JIS X 0208", "\x1B$B$3 $s\t", "こ ん\t", true},
+        {"JIS X 0201 Roman", "\x1B(J\\~a", "¥‾a", true},
+        {"JIS X 0201 katakana", "\x1B(I1^\x1B(Bz", "ｱﾞz", true},
+        {"a byte with the high bit set", "\x1B$B$3\x80$s", "こ\uFFFDん", false},
+        {"half a character at the end", "\x1B$B$3$", "こ\uFFFD", false},
+        {"katakana past its row", "\x1B(I`", "\uFFFD", false},
+        {"an escape that designates nothing", "\x1B[31mred", "\uFFFD[31mred", false},
+    };
+    for (const auto& c : cases) {
+        std::string out = ">";
+        EXPECT_EQ(text::appendCodePage(text::Encoding::Iso2022Jp, c.bytes, out), c.clean) << c.what;
+        EXPECT_EQ(out, ">" + c.text) << c.what;
+    }
+}
+
 TEST_F(TextInput, ShiftJisDecodesLikeIconvForEveryBytePair) {
     const iconv_t converter = iconv_open("UTF-8", "CP932");
     ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
