@@ -17,7 +17,11 @@ bool TextInput::readJoinedLines(std::string& lines) {
             if (!readLine(line)) {
                 return false;
             }
-            lines += line;
+            if (lines.empty()) {
+                lines.swap(line);  // a long line is not copied
+            } else {
+                lines += line;
+            }
         } while (!atEnd() && lines.size() < kEnough);
     } catch (const std::bad_alloc&) {
         return false;  // memory ran short, as a line too long for it fails readLine

@@ -35,7 +35,7 @@ public:
     void stop();
     void stop(std::size_t used);
 
-    static constexpr std::size_t kLead = std::size_t(8) << 20;
+    static constexpr std::size_t kLead = std::size_t(4) << 20;
 
 private:
     void wake();

@@ -139,7 +139,7 @@ private slots:
         const char* data = text.utf8().data();
         const std::size_t used = text.utf8().size();
         // Generous: a busy machine may hold the thread back.
-        QTRY_VERIFY_WITH_TIMEOUT(anyResident(data + used + 4 * kMiB, data + used + 5 * kMiB),
+        QTRY_VERIFY_WITH_TIMEOUT(anyResident(data + used + 2 * kMiB, data + used + 3 * kMiB),
                                  20000);
         const ticker::Text done = std::move(text);
         QCOMPARE(done.utf8().data(), data);
