@@ -10,13 +10,15 @@ namespace text {
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
 constexpr std::size_t kSmallestChunk = 4096;
 // Decoding on other threads pays off from this much left to read.
 constexpr std::int64_t kDecodeAheadFrom = std::int64_t(512) << 10;
 // What each thread decodes at a time: small enough that the few blocks in hand at once stay in
 // the processor's caches and need few fresh pages.
 constexpr std::size_t kBlockAhead = std::size_t(128) << 10;
+// What one read brings: a block, so that a long file's first read, the lines of it read here and
+// the fresh memory they need stay small before decoding ahead begins.
+constexpr std::size_t kChunk = kBlockAhead;
 // A line longer than this ends decoding ahead: it would be held twice over, raw and decoded.
 constexpr std::size_t kLongestLineAhead = std::size_t(1) << 20;
 
