@@ -18,6 +18,13 @@
 #     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF && cmake --build build/before --target perimo
 #   bench/end_to_end_loading.sh build/bench/perimo build/before/perimo 7
 # and with this build alone, for three runs: end_to_end_loading.sh build/bench/perimo "" 3
+#
+# With PERIMO_BENCH_LOADING naming perimo_bench_loading (scripts/bench sets it), each run also
+# times the first touch of as much new memory as the file's text takes in UTF-8, after three idle
+# seconds as a first load comes after the program's start: a cost the program cannot avoid, since
+# the text must be somewhere, and one iconv never pays, since it keeps none of what it writes. On
+# a virtual machine whose host takes back the memory its guest frees, it is most of the gap
+# between a first load and one "again".
 set -euo pipefail
 
 usage() {
@@ -52,6 +59,8 @@ encodings=(CP932 EUC-JP-MS UTF-8 ISO-2022-JP)
 extras=(' ～①' ' ～①' ' ～①' '')
 targets=(1.0 1.0 1.0 1.2)
 line='日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123'
+fresh_memory=${PERIMO_BENCH_LOADING:-}
+[ -z "$fresh_memory" ] || fresh_memory=$(realpath "$fresh_memory")
 for i in "${!files[@]}"; do
     (set +o pipefail; yes "$line${extras[i]}" | head -n 1000000 | iconv -f UTF-8 -t "${encodings[i]}" |
         head -c $((64 << 20)) >"$scratch/${files[i]}")
@@ -123,13 +132,25 @@ median() {
     sort -n | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
 }
 
+# MiB of UTF-8 the file's text takes.
+text_mebibytes() {
+    echo $((($(iconv -f "$2" -t UTF-8 "$1" 2>/dev/null | wc -c) + (1 << 20) - 1) >> 20))
+}
+
 for i in "${!files[@]}"; do
     file=$scratch/${files[i]}
     cat "$file" >/dev/null
+    text=$(text_mebibytes "$file" "${encodings[i]}")
     for ((run = 1; run <= runs; run++)); do
         seconds=$(iconv_time "$file" "${encodings[i]}")
         echo "$seconds" >>"$scratch/${files[i]}.iconv"
         printf -v report 'iconv %.3f s' "$seconds"
+        if [ -n "$fresh_memory" ]; then
+            sleep 3
+            seconds=$("$fresh_memory" --fresh-memory-time "$text")
+            echo "$seconds" >>"$scratch/${files[i]}.fresh"
+            printf -v report '%s, %d MiB of new memory %.3f s' "$report" "$text" "$seconds"
+        fi
         order=("${!programs[@]}")
         [ ${#order[@]} = 1 ] || [ $((run % 2)) = 1 ] || order=(1 0)
         for b in "${order[@]}"; do
@@ -155,3 +176,10 @@ for i in "${!files[@]}"; do
             "$ratio" "${targets[i]}" "$([ "$(echo "$ratio <= ${targets[i]}" | bc)" = 1 ] && echo met || echo MISSED)"
     done
 done
+if [ -n "$fresh_memory" ]; then
+    echo "New memory for the text, touched after three idle seconds (medians):"
+    for i in "${!files[@]}"; do
+        printf '  %-12s %3d MiB %7.3f s\n' "${names[i]}" "$(text_mebibytes "$scratch/${files[i]}" \
+            "${encodings[i]}")" "$(median <"$scratch/${files[i]}.fresh")"
+    done
+fi

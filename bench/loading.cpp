@@ -2,10 +2,13 @@
 // folder, runs each measurement and prints it beside its target:
 //   perimo_bench_loading            (or scripts/bench)
 //   perimo_bench_loading --load-time FILE    the fastest of three loads of FILE, in seconds
+//   perimo_bench_loading --fresh-memory-time MIB    the time to touch MIB MiB of new memory,
+//                                                   in large pages as a text's room takes them
 // Loads run through the real load handler, with a dialog that answers with the file's path.
 #include <fcntl.h>
 #include <iconv.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +210,23 @@ int printLoadTime(int argc, char** argv, const std::string& path) {
     return loaded ? 0 : 1;
 }
 
+// What the system charges for new memory: on a virtual machine whose host takes back the memory
+// that its guest frees, the first touch of a page can cost more than anything done with it after.
+int printFreshMemoryTime(const char* mebibytes) {
+    const std::size_t size = std::size_t(std::strtoul(mebibytes, nullptr, 10)) << 20;
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        std::perror("mmap");
+        return 1;
+    }
+    madvise(memory, size, MADV_HUGEPAGE);
+    const auto start = Clock::now();
+    std::memset(memory, 1, size);
+    std::printf("%.3f\n", seconds(Clock::now() - start));
+    munmap(memory, size);
+    return 0;
+}
+
 void loadRow(Program& program, const fs::path& file, const char* encoding, const char* what,
              double target) {
     const double iconvSeconds = fastest([&] {
@@ -272,6 +292,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0) {
         return measureRepeatedLoads(argc, argv, argv[2], argv[3]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--fresh-memory-time") == 0) {
+        return printFreshMemoryTime(argv[2]);
     }
     if (argc == 3 && std::strcmp(argv[1], "--load-time") == 0) {
         return printLoadTime(argc, argv, argv[2]);
