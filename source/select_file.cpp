@@ -60,7 +60,7 @@ void Form1::ResumeAfterFailure() {
     Timer2->setEnabled(resume);
 }
 
-// Reads FilePath line by line and joins the lines into the ticker; false on any failure. The
+// Reads FilePath's lines and joins them into the ticker; false on any failure. The
 // joined text is committed with its position and length only once the whole file was read.
 bool Form1::ReadTextFile() {
     const std::unique_ptr<text::TextInput> file = OpenText(FilePath);
