@@ -21,40 +21,26 @@ export QT_QPA_PLATFORM=offscreen
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
-line='日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123'
-make_file() { # name iconv-encoding extra-characters
-    (set +o pipefail; yes "$line$3" | head -n 1000000 | iconv -f UTF-8 -t "$2" |
-        head -c $((64 << 20)) >"$folder/$1")
-}
-make_file shift_jis.txt CP932 ' ～①'
-make_file euc_jp.txt EUC-JP-MS ' ～①'
-make_file utf8.txt UTF-8 ' ～①'
-make_file iso_2022_jp.txt ISO-2022-JP ''
-
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-# iconv's own decoding, to UTF-16 as the title takes it, in seconds.
-iconv_time() {
-    local start end
-    start=$EPOCHREALTIME
-    iconv -f "$2" -t UTF-16LE "$1" >/dev/null 2>&1 || true
-    end=$EPOCHREALTIME
-    echo "$end - $start" | bc
-}
+# shellcheck source=SCRIPTDIR/loading_files.sh
+source "$(dirname "$0")/loading_files.sh"
+make_loading_files "$folder"
 
 printf 'load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-22s %9s %9s %9s %13s %13s\n' file iconv before after 'before/iconv' 'after/iconv'
-for pair in shift_jis.txt:CP932 euc_jp.txt:EUC-JP-MS utf8.txt:UTF-8 iso_2022_jp.txt:ISO-2022-JP; do
-    file=$folder/${pair%%:*}
-    : >"$folder/iconv" >"$folder/before" >"$folder/after"
+for k in "${!loading_files[@]}"; do
+    file=$folder/${loading_files[k]}
+    : >"$folder/iconv"
+    : >"$folder/before"
+    : >"$folder/after"
     for ((run = 0; run < runs; run++)); do
-        iconv_time "$file" "${pair#*:}" >>"$folder/iconv"
+        iconv_time "$file" "${loading_encodings[k]}" >>"$folder/iconv"
         "$before" --load-time "$file" 2>/dev/null >>"$folder/before"
         "$after" --load-time "$file" 2>/dev/null >>"$folder/after"
     done
     i=$(median <"$folder/iconv")
     b=$(median <"$folder/before")
     a=$(median <"$folder/after")
-    printf '%-22s %9.3f %9.3f %9.3f %13.2f %13.2f\n' "${pair%%:*}" "$i" "$b" "$a" \
+    printf '%-22s %9.3f %9.3f %9.3f %13.2f %13.2f\n' "${loading_files[k]}" "$i" "$b" "$a" \
         "$(echo "$b / $i" | bc -l)" "$(echo "$a / $i" | bc -l)"
 done
 printf 'load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

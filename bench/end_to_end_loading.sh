@@ -53,18 +53,15 @@ bound=60
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-names=(Windows-31J EUC-JP UTF-8 ISO-2022-JP)
-files=(shift_jis.txt euc_jp.txt utf8.txt iso_2022_jp.txt)
-encodings=(CP932 EUC-JP-MS UTF-8 ISO-2022-JP)
-extras=(' ～①' ' ～①' ' ～①' '')
+# shellcheck source=SCRIPTDIR/loading_files.sh
+source "$(dirname "$0")/loading_files.sh"
+names=("${loading_names[@]}")
+files=("${loading_files[@]}")
+encodings=("${loading_encodings[@]}")
 targets=(1.0 1.0 1.0 1.2)
-line='日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123'
+make_loading_files "$scratch"
 fresh_memory=${PERIMO_BENCH_LOADING:-}
 [ -z "$fresh_memory" ] || fresh_memory=$(realpath "$fresh_memory")
-for i in "${!files[@]}"; do
-    (set +o pipefail; yes "$line${extras[i]}" | head -n 1000000 | iconv -f UTF-8 -t "${encodings[i]}" |
-        head -c $((64 << 20)) >"$scratch/${files[i]}")
-done
 
 start_desktop
 
@@ -116,20 +113,6 @@ loads_in_fresh_program() {
     wait "$app" 2>/dev/null || true
     # Ended here, so the cleanup has nothing of it left to end.
     pids=("${pids[@]:0:${#pids[@]}-1}")
-}
-
-# iconv's own decoding of the file on one core, in seconds. iconv stops with an error at the
-# character the cut at 64 MiB leaves short, after decoding all before it.
-iconv_time() {
-    local start end
-    start=$EPOCHREALTIME
-    iconv -f "$2" -t UTF-16LE "$1" >/dev/null 2>&1 || true
-    end=$EPOCHREALTIME
-    echo "$end - $start" | bc
-}
-
-median() {
-    sort -n | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
 }
 
 # MiB of UTF-8 the file's text takes.

@@ -1,0 +1,32 @@
+# shellcheck shell=bash disable=SC2034  # the names are for the scripts that source this
+# The four 64 MiB files the loading comparisons read, and how they time iconv on them. Sourced.
+
+loading_names=(Windows-31J EUC-JP UTF-8 ISO-2022-JP)
+loading_files=(shift_jis.txt euc_jp.txt utf8.txt iso_2022_jp.txt)
+loading_encodings=(CP932 EUC-JP-MS UTF-8 ISO-2022-JP)
+
+# Makes the files in folder: a million lines of Japanese, cut at 64 MiB.
+make_loading_files() {
+    local folder=$1 i
+    local line='日本語のテキストを一行ずつ読み込んで、ペリモのタイトルに流します。ABC 123'
+    local extras=(' ～①' ' ～①' ' ～①' '')
+    for i in "${!loading_files[@]}"; do
+        (set +o pipefail; yes "$line${extras[i]}" | head -n 1000000 |
+            iconv -f UTF-8 -t "${loading_encodings[i]}" | head -c $((64 << 20)) >"$folder/${loading_files[i]}")
+    done
+}
+
+# iconv's own decoding of a file on one core, to UTF-16 as the title takes it, in seconds. iconv
+# stops with an error at the character the cut at 64 MiB leaves short, after decoding all before it.
+iconv_time() { # file encoding
+    local start end
+    start=$EPOCHREALTIME
+    iconv -f "$2" -t UTF-16LE "$1" >/dev/null 2>&1 || true
+    end=$EPOCHREALTIME
+    echo "$end - $start" | bc
+}
+
+# The median of the numbers on standard input, one a line.
+median() {
+    sort -n | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
+}
