@@ -90,7 +90,7 @@ void PagesAhead::stop() {
     thread_.join();
 }
 
-void PagesAhead::stop(std::size_t used) {
+void PagesAhead::stop([[maybe_unused]] std::size_t used) {
     if (!thread_.joinable()) {
         return;
     }
