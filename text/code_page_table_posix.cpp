@@ -106,11 +106,6 @@ void CodePageTable::fillGapsFrom(const CodePageTable& other) {
     fill(triples_.data(), other.triples_.data(), std::min(triples_.size(), other.triples_.size()));
 }
 
-void CodePageTable::write(Utf8 character, std::string& out) {
-    char bytes[4];
-    out.append(bytes, static_cast<std::size_t>(put(character, bytes) - bytes));
-}
-
 bool CodePageTable::append(std::string_view bytes, std::string& out) const {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();

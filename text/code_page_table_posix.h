@@ -45,7 +45,6 @@ public:
         return triples_.empty() ? kNone : triples_[second << 8 | third];
     }
 
-    static void write(Utf8 character, std::string& out);
     // The UTF-8 of c, packed; c is below U+10000.
     static constexpr Utf8 pack(char32_t c) {
         if (c < 0x80) {

@@ -11,7 +11,7 @@ namespace text {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr CodePageTable::Utf8 kReplacement = CodePageTable::pack(0xFFFD);
 
 // An iconv converter keeps state while it converts, and lines may be decoded on several threads.
 std::mutex& converterInUse() {
@@ -93,7 +93,6 @@ iconv_t iso2022Jp3() {
 }
 
 bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out) {
-    constexpr CodePageTable::Utf8 kReplacementUtf8 = CodePageTable::pack(kReplacement);
     const CodePageTable& table = eucJp(mapping);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
     const auto inRow = [](unsigned char b) { return b >= 0x21 && b <= 0x7E; };
@@ -137,13 +136,13 @@ bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out
         }
         CodePageTable::Utf8 c;
         if (b >= 0x80 || b == 0x1B) {
-            c = kReplacementUtf8;
+            c = kReplacement;
         } else if (b < 0x21 || charset == Charset::Ascii) {
             c = CodePageTable::pack(b);  // controls and spaces are the same everywhere
         } else if (charset == Charset::Roman) {
             c = CodePageTable::pack(b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : b);
         } else if (charset == Charset::Katakana) {
-            c = b <= 0x5F ? CodePageTable::pack(0xFF61 + (b - 0x21)) : kReplacementUtf8;
+            c = b <= 0x5F ? CodePageTable::pack(0xFF61 + (b - 0x21)) : kReplacement;
         } else {
             const bool pair = i + 1 < line.size() && inRow(byte(i + 1)) && table.usable();
             const unsigned char first = b | 0x80;
@@ -152,12 +151,12 @@ bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out
                 : charset == Charset::Jis0208 ? table.pair(first, second)
                                               : table.triple(first, second);
             if (c == CodePageTable::kNone) {
-                c = kReplacementUtf8;
+                c = kReplacement;
             } else {
                 ++i;
             }
         }
-        clean = clean && c != kReplacementUtf8;
+        clean = clean && c != kReplacement;
         to = CodePageTable::put(c, to);
         ++i;
     }

@@ -16,6 +16,18 @@ constexpr std::size_t kLargePage = std::size_t(2) << 20;
 // Below this a buffer's faults cost too little to be worth a thread.
 constexpr std::size_t kSmallest = std::size_t(16) << 20;
 
+// Asks for large pages under the buffer: filling it then takes a fraction of the page faults.
+void preferLargePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    const auto begin =
+        (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+}
+
 }  // namespace
 
 std::size_t PagesAhead::pageStart(std::size_t offset) const {
@@ -23,8 +35,9 @@ std::size_t PagesAhead::pageStart(std::size_t offset) const {
     return ((address + offset) & ~std::uintptr_t(kLargePage - 1)) - address;
 }
 
-void PagesAhead::start([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) {
+void PagesAhead::start(char* data, std::size_t size) {
     stop();
+    preferLargePages(data, size);
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     if (size < kSmallest) {
         return;

@@ -19,9 +19,9 @@ public:
     PagesAhead(const PagesAhead&) = delete;
     PagesAhead& operator=(const PagesAhead&) = delete;
 
-    // Starts faulting in the pages of [data, data + size) ahead of what is written, at most
-    // kLead bytes ahead, so that a buffer filled only in part holds little more memory than its
-    // content. Small buffers are left to fault in as they are written.
+    // Asks for large pages under [data, data + size) and starts faulting its pages in ahead of
+    // what is written, at most kLead bytes ahead, so that a buffer filled only in part holds
+    // little more memory than its content. Small buffers fault in as they are written.
     void start(char* data, std::size_t size);
     // The writer has filled this many bytes from data on. Cheap enough to call on every append.
     void written(std::size_t bytes) {

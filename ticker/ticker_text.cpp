@@ -8,10 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace ticker {
 
 namespace {
@@ -41,19 +37,6 @@ std::uint64_t leadBytesIn(const char* bytes) {
     }
 #endif
     return leads;
-}
-
-// Asks for large pages under a big buffer: filling it then takes a fraction of the page faults.
-void preferLargePages([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) {
-#ifdef __linux__
-    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-    const auto begin =
-        (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
-    if (end > begin) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-#endif
 }
 
 }  // namespace
@@ -116,7 +99,6 @@ bool Text::reserve(std::size_t bytes) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    preferLargePages(bytes_.data(), bytes_.capacity());
     pagesAhead_.start(bytes_.data(), bytes_.capacity());
     pagesAhead_.written(bytes_.size());
     return true;
