@@ -55,9 +55,6 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # shellcheck source=SCRIPTDIR/loading_files.sh
 source "$(dirname "$0")/loading_files.sh"
-names=("${loading_names[@]}")
-files=("${loading_files[@]}")
-encodings=("${loading_encodings[@]}")
 targets=(1.0 1.0 1.0 1.2)
 make_loading_files "$scratch"
 fresh_memory=${PERIMO_BENCH_LOADING:-}
@@ -120,49 +117,49 @@ text_mebibytes() {
     echo $((($(iconv -f "$2" -t UTF-8 "$1" 2>/dev/null | wc -c) + (1 << 20) - 1) >> 20))
 }
 
-for i in "${!files[@]}"; do
-    file=$scratch/${files[i]}
+for i in "${!loading_files[@]}"; do
+    file=$scratch/${loading_files[i]}
     cat "$file" >/dev/null
-    text=$(text_mebibytes "$file" "${encodings[i]}")
+    text=$(text_mebibytes "$file" "${loading_encodings[i]}")
     for ((run = 1; run <= runs; run++)); do
-        seconds=$(iconv_time "$file" "${encodings[i]}")
-        echo "$seconds" >>"$scratch/${files[i]}.iconv"
+        seconds=$(iconv_time "$file" "${loading_encodings[i]}")
+        echo "$seconds" >>"$scratch/${loading_files[i]}.iconv"
         printf -v report 'iconv %.3f s' "$seconds"
         if [ -n "$fresh_memory" ]; then
             sleep 3
             seconds=$("$fresh_memory" --fresh-memory-time "$text")
-            echo "$seconds" >>"$scratch/${files[i]}.fresh"
+            echo "$seconds" >>"$scratch/${loading_files[i]}.fresh"
             printf -v report '%s, %d MiB of new memory %.3f s' "$report" "$text" "$seconds"
         fi
         order=("${!programs[@]}")
         [ ${#order[@]} = 1 ] || [ $((run % 2)) = 1 ] || order=(1 0)
         for b in "${order[@]}"; do
             loads_in_fresh_program "${programs[b]}" "$file"
-            echo "$first" >>"$scratch/${files[i]}.${builds[b]}.first"
-            echo "$again" >>"$scratch/${files[i]}.${builds[b]}.again"
+            echo "$first" >>"$scratch/${loading_files[i]}.${builds[b]}.first"
+            echo "$again" >>"$scratch/${loading_files[i]}.${builds[b]}.again"
             printf -v report '%s, %s %.3f s (again %.3f s)' "$report" "${builds[b]}" "$first" "$again"
         done
-        step "${names[i]} run $run: $report"
+        step "${loading_names[i]} run $run: $report"
     done
 done
 
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-12s %-7s %9s %11s %9s %14s\n' "64 MiB" build iconv "first load" again "first / iconv"
-for i in "${!files[@]}"; do
-    base=$scratch/${files[i]}
+for i in "${!loading_files[@]}"; do
+    base=$scratch/${loading_files[i]}
     reference=$(median <"$base.iconv")
     for ((b = ${#builds[@]} - 1; b >= 0; b--)); do # the earlier build first
         first=$(median <"$base.${builds[b]}.first")
         ratio=$(echo "scale=3; $first / $reference" | bc)
         printf '%-12s %-7s %7.3f s %9.3f s %7.3f s %12.3f x  target <= %s  %s\n' \
-            "${names[i]}" "${builds[b]}" "$reference" "$first" "$(median <"$base.${builds[b]}.again")" \
+            "${loading_names[i]}" "${builds[b]}" "$reference" "$first" "$(median <"$base.${builds[b]}.again")" \
             "$ratio" "${targets[i]}" "$([ "$(echo "$ratio <= ${targets[i]}" | bc)" = 1 ] && echo met || echo MISSED)"
     done
 done
 if [ -n "$fresh_memory" ]; then
     echo "New memory for the text, touched after three idle seconds (medians):"
-    for i in "${!files[@]}"; do
-        printf '  %-12s %3d MiB %7.3f s\n' "${names[i]}" "$(text_mebibytes "$scratch/${files[i]}" \
-            "${encodings[i]}")" "$(median <"$scratch/${files[i]}.fresh")"
+    for i in "${!loading_files[@]}"; do
+        printf '  %-12s %3d MiB %7.3f s\n' "${loading_names[i]}" "$(text_mebibytes "$scratch/${loading_files[i]}" \
+            "${loading_encodings[i]}")" "$(median <"$scratch/${loading_files[i]}.fresh")"
     done
 fi
