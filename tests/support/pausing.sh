@@ -11,7 +11,7 @@ moved_on() {
 
 # check_pause SECONDS PID [MILLISECONDS]: stops the process for the given seconds. The program
 # must live, its title must move again within a second of the resume (or the milliseconds given),
-# and the text must have gone on with the clock meanwhile: at least at the rate it ran before,
+# and the text, judged two title changes later, must have gone on with the clock meanwhile: at least at the rate it ran before,
 # less a quarter and half a second (ticks a busy machine loses), at most at Max's 2000 characters
 # a second (a stopped compositor leaves the program more of the machine, so it may run faster
 # than before, counted from when the read of the title before the pause began, since that title may
@@ -34,6 +34,10 @@ check_pause() {
     alive || fail "the program died while the window system was stopped for $seconds s"
     poll_until 10 moved_on || fail "the title stood still after the window system resumed"
     moved_ms=$(awk -v a="$resumed" -v b="$seen_at" 'BEGIN { printf "%d", (b - a) * 1000 }')
+    # The first change may be the title the program sent just before the stop, which the window
+    # system applies first when it resumes; the titles after it are sent after the resume.
+    poll_until 10 moved_on && poll_until 10 moved_on ||
+        fail "the title stood still after its first change since the resume"
     read -r least most < <(awk -v p="$p1" -v r="$rate" -v s="$t1" -v f="$read_from" \
         -v e="$seen_at" 'BEGIN { printf "%d %d\n", p + r * (e - s) * 3 / 4 - r / 2, p + 2000 * (e - f + 0.1) }')
     step "stopped $seconds s: the title moved $moved_ms ms after the resume, at character" \
