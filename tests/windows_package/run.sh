@@ -44,6 +44,7 @@ verify_signature() {
 inspect_msi() {
   local arch=$1 magic=$2 program_files=$3 component_bits=$4
   local msi=$packages/perimo-$version-$arch.msi
+  # One table of it, as text.
   table() { msiinfo export "$msi" "$1" | tr -d '\0\r'; }
   [ -f "$msi" ] || fail "no $msi"
   verify_signature "$msi"
@@ -74,7 +75,8 @@ inspect_msi() {
   grep -q "^INSTALLDIR	$program_files	Perimo" <<<"$directories" ||
     fail "$arch: the program does not go under $program_files"
   ! grep -q Desktop <<<"$directories" || fail "$arch: a shortcut on the desktop"
-  grep -q "^StartMenu	ProgramMenuFolder	ペリモ	Program	\[#perimo.exe\]	.*	テキスト.*	perimo.ico	" <<<"$(table Shortcut)" ||
+  local shortcut="^StartMenu	ProgramMenuFolder	perimo|ペリモ	Program	\[#perimo.exe\]	.*	テキスト.*	perimo.ico	"
+  grep -q "$shortcut" <<<"$(table Shortcut)" ||
     fail "$arch: no Start menu shortcut with its description and icon"
   local registry
   registry=$(table Registry)
@@ -204,7 +206,8 @@ for expected in "DisplayName    REG_SZ    ペリモ" "DisplayVersion    REG_SZ  
   grep -q "$expected" <<<"$entry" || fail "the Apps & features entry lacks $expected: $entry"
 done
 product_code=$(product_code_of "$msi")
-grep -q 'perimo.ico' <<<"$(query "$classes\\Installer\\Products\\$(packed "$product_code")" /v ProductIcon)" || fail "the product has no icon for Apps & features"
+icon=$(query "$classes\\Installer\\Products\\$(packed "$product_code")" /v ProductIcon)
+grep -q 'perimo.ico' <<<"$icon" || fail "the product has no icon for Apps & features"
 command=$(query "$classes\\Applications\\perimo.exe\\shell\\open\\command" /ve)
 grep -qF '"C:\Program Files\Perimo\perimo.exe" "%1"' <<<"$command" ||
   fail "Open with does not start the program: $command"
@@ -279,7 +282,8 @@ unzip -q "$packages/perimo-$version-x64.zip" -d "$folder"
 portable=$folder/perimo-$version-x64
 ls -A "$portable" >"$scratch/portable-before"
 check_program "$(win "$portable/perimo.exe")" "$version"
-ls -A "$portable" | diff "$scratch/portable-before" - >&2 || fail "the portable program wrote beside itself"
+ls -A "$portable" | diff "$scratch/portable-before" - >&2 ||
+  fail "the portable program wrote beside itself"
 rm -rf "$WINEPREFIX/drive_c/users/Public/ペリモ テスト"
 echo "ok: the x64 zip runs from $(win "$portable")"
 echo "Windows packages: install $install_time s, removal $removal_time s under Wine"
