@@ -280,6 +280,7 @@ folder="$WINEPREFIX/drive_c/users/Public/ペリモ テスト/持ち運び 版"
 mkdir -p "$folder"
 unzip -q "$packages/perimo-$version-x64.zip" -d "$folder"
 portable=$folder/perimo-$version-x64
+verify_signature "$portable/perimo.exe"
 ls -A "$portable" >"$scratch/portable-before"
 check_program "$(win "$portable/perimo.exe")" "$version"
 ls -A "$portable" | diff "$scratch/portable-before" - >&2 ||
