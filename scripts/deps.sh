@@ -22,6 +22,9 @@ PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Japanese locale and font.
 PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest librsvg2-bin imagemagick wine wine64 xvfb xauth icewm locales fonts-ipafont-gothic)
+# The Windows packages: MSIs made with wixl and read back with msitools, zips, and Authenticode
+# signatures (a throw-away certificate from openssl in the tests).
+PERIMO_WINDOWS_PACKAGES+=(wixl msitools zip unzip osslsigncode openssl)
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 # Qt's Wayland platform plugin is a package of its own.
 PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
