@@ -46,9 +46,9 @@ bool isHalfWidth(unsigned char byte) {
 // Half-width katakana, by what comes before it: 0 where nothing half-width does. Katakana words
 // follow the sounds of Japanese: the voiced marks come only after the kana that take them, small
 // kana, the long-vowel mark and ン only after a kana, 、。」・ do not start a run and 「 does not
-// end one (scoreWindows31J counts that). Two bytes
-// of EUC-JP read as half-width characters break these rules often; real half-width text seldom.
-// A voiced mark in its place is the surest sign of half-width text.
+// end one (scoreWindows31J counts that). Two bytes of EUC-JP read as half-width characters break
+// these rules often; real half-width text seldom. A voiced mark in its place is the surest sign
+// of half-width text.
 long halfWidthScore(unsigned char byte, unsigned char before) {
     constexpr long kVoiced = 2;
     const bool afterKana = before >= 0xA6 && before <= 0xDF;
