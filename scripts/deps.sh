@@ -42,8 +42,10 @@ PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
 # Retaking the screenshots on a private X desktop.
 PERIMO_SCREENSHOT_PACKAGES=(xvfb xauth icewm xdotool x11-utils imagemagick)
 # The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose
-# Japanese texts make its corpus (manual pages, a dictionary, documentation).
-PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja)
+# Japanese texts make its corpus (manual pages, a dictionary, documentation), with msgunfmt for
+# the message catalogues and perl for its tables.
+PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja gettext
+  perl)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).
 perimo_make_japanese_locale() {
