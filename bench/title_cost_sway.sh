@@ -49,15 +49,15 @@ row() {
         "$(echo "$3 + $4" | bc)" "$(echo "scale=6; ($3 + $4) / $2" | bc)" "$5"
 }
 
-start_perimo
+# The text named on the command line, so no path is typed (under load a typed key may repeat);
+# the run starts at once, and Tab and Home take the speed bar to Max.
+as_user_in_background env LSAN_OPTIONS=detect_leaks=0 "$perimo" "$scratch/text/long.txt" \
+    >"$scratch/perimo.log" 2>&1
+app=$!
+pids+=("$app")
+running() { [ -n "$(main_name)" ]; }
+wait_until "the run starting" running
 wayland_keys -k Tab -k Home
-# Under load a key may go astray, and the dialog stays open; a person would choose again.
-for try in 1 2 3; do
-    dialog_open >/dev/null && wayland_keys -k Escape
-    choose_file_natively "$scratch/text/long.txt"
-    poll_until 10 main_title_is_not "ペリモ" && break
-done
-main_title_is_not "ペリモ" || fail "no run started after choosing the text three times"
 sleep 1
 title=$(main_name)
 length=${#title}
