@@ -45,7 +45,7 @@ if [ "${2:-}" != --round ]; then
             printf "ratios in each round (all three/program):%s\n", rounds
             ratio = median(9); own = median(10); r = median(8)
             # Different amounts of work (a title a refresh against one in 180 ms), so no target:
-            # a title's cost is judged against the least client's, by title_cost.sh.
+            # the cost of a title is judged against the least client, by title_cost.sh.
             printf "Max against 180 ms: all three together %.1fx, the program alone %.1fx\n", ratio, own
             printf "characters a second at Max: %.0f = %.3f of 2000 (target: at least 0.99) %s\n", r,
                 r / 2000, (r / 2000 >= 0.99 ? "met" : "MISSED")
