@@ -39,6 +39,10 @@ PERIMO_KDE_PACKAGES+=(plasma-wayland-protocols libwayland-bin libwayland-dev lin
   qt6-wayland)
 # The benchmarks on a private X desktop (bc for the end-to-end load), and the soak.
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
+# The least clients the title cost is measured against, built by bench/title_cost.sh: Xlib, and
+# libwayland-client with xdg-shell's description and its code generator.
+PERIMO_DESKTOP_BENCH_PACKAGES+=(gcc libc6-dev libx11-dev libwayland-dev libwayland-bin
+  wayland-protocols)
 # Retaking the screenshots on a private X desktop.
 PERIMO_SCREENSHOT_PACKAGES=(xvfb xauth icewm xdotool x11-utils imagemagick)
 # The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose

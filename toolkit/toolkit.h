@@ -91,6 +91,11 @@ public:
     // ends it: at most one title per window is on its way, the next goes only once the window
     // system has taken the last, and titles set meanwhile are dropped but for the latest, which
     // goes as soon as the window system catches up.
+    //
+    // Where a window has more than one name (X11's _NET_WM_NAME and WM_NAME), the one the window
+    // manager shows takes every title; the others may take only some while titles follow each
+    // other quickly: at least one every half second, and the title a run rests at about a tenth
+    // of a second after it came.
     virtual std::string title() const = 0;
     virtual void setTitle(std::string_view title) = 0;
 
