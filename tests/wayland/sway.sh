@@ -58,6 +58,8 @@ start_sway() {
     [ ${#as_user_prefix[@]} -eq 0 ] || chown "$test_user:" "$scratch/run"
     cat >"$scratch/config" <<CONFIG
 output HEADLESS-1 mode ${screen_w}x${screen_h} position 0 0
+# A key released late on a busy machine must not repeat in the client.
+input type:keyboard repeat_delay 10000
 xwayland enable
 exec env >$scratch/session-env
 CONFIG
