@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/toolkit.h"
+
 namespace toolkit {
 
 bool Rect::contains(const Rect& other) const {
@@ -31,6 +33,26 @@ Refit refit(const Rect& window, bool acrossTop, const Screens& before, const Scr
     const bool onAny = std::any_of(after.begin(), after.end(),
                                    [&](const Rect& screen) { return screen.overlaps(window); });
     return whollyOn(before) || !onAny ? Refit::Centre : Refit::Keep;
+}
+
+void place(Window& window, Refit refit, int screenWidth, int screenHeight) {
+    // Halves are kept until the position is assigned, as when the main window opens.
+    const auto centred = [](int screen, int size) {
+        return static_cast<int>(screen / 2.0 - size / 2.0);
+    };
+    switch (refit) {
+        case Refit::Keep:
+            break;
+        case Refit::AcrossTop:
+            window.setWidth(screenWidth);
+            window.setTop(0);
+            window.setLeft(0);
+            break;
+        case Refit::Centre:
+            window.setTop(centred(screenHeight, window.height()));
+            window.setLeft(centred(screenWidth, window.width()));
+            break;
+    }
 }
 
 }  // namespace toolkit

@@ -8,6 +8,8 @@
 
 namespace toolkit {
 
+class Window;
+
 // A rectangle in the window system's own coordinates and units.
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -42,10 +44,8 @@ enum class Refit {
 // went away or shrank) or when it is on no screen at all.
 Refit refit(const Rect& window, bool acrossTop, const Screens& before, const Screens& after);
 
-// Where a window's left or top goes to centre it on the screen, the sizes in twips; halves are
-// kept until the position is assigned.
-inline int centred(int screen, int window) {
-    return static_cast<int>(screen / 2.0 - window / 2.0);
-}
+// Places the window as the refit says, through its own setters (so the program's request is the
+// new place), on a primary screen of the given size in twips.
+void place(Window& window, Refit refit, int screenWidth, int screenHeight);
 
 }  // namespace toolkit

@@ -569,23 +569,11 @@ void QtWindow::screensChanged() {
     const bool acrossTop = asked_.acrossTop(toTwips(seen_.front().width));
     const toolkit::Refit refit = toolkit::refit(outer(), acrossTop, seen_, now);
     seen_ = now;
-    const int screenWidth = toTwips(now.front().width);
-    const int screenHeight = toTwips(now.front().height);
-    switch (refit) {
-        case toolkit::Refit::Keep:
-            holdCorner(corner());
-            return;
-        case toolkit::Refit::AcrossTop:
-            setWidth(screenWidth);
-            setTop(0);
-            setLeft(0);
-            break;
-        case toolkit::Refit::Centre:
-            setTop(toolkit::centred(screenHeight, height()));
-            setLeft(toolkit::centred(screenWidth, width()));
-            break;
-    }
-    holdCorner(origin() + QPoint(toPixels(*asked_.left), toPixels(*asked_.top)));
+    const QPoint before = corner();
+    toolkit::place(*this, refit, toTwips(now.front().width), toTwips(now.front().height));
+    holdCorner(refit == toolkit::Refit::Keep
+                   ? before
+                   : origin() + QPoint(toPixels(*asked_.left), toPixels(*asked_.top)));
 }
 
 toolkit::Control& QtWindow::control(std::string_view name) {
