@@ -153,7 +153,9 @@ TEST_F(MainWindow, TabGoesRoundTheButtonsTheBarAndThePicturesInTabOrder) {
 // a screen, and comes back to the centre of the primary one when its own goes away.
 TEST_F(MainWindow, WhenTheScreensChangeTheStripFollowsThePrimaryScreenAndTheMainWindowKeepsToOne) {
     using Screen = behaviour::Driver::Screen;
-    driver->changeScreens({{"LEFT", {0, 0, 1600, 900}}, {"RIGHT", {1600, 0, 1280, 1024}}});
+    // Within the 1280 x 1024 pixels Wine's screen has: Windows keeps windows within the screen it
+    // knows, and here the monitors are only the layer's.
+    driver->changeScreens({{"LEFT", {0, 0, 800, 600}}, {"RIGHT", {800, 0, 480, 600}}});
     driver->pressAccessKey(window, 'z');
     toolkit::Window& strip = *form.Strip.window;
     ASSERT_TRUE(driver->waitFor([&] { return strip.isOpen(); }));
@@ -169,16 +171,15 @@ TEST_F(MainWindow, WhenTheScreensChangeTheStripFollowsThePrimaryScreenAndTheMain
     };
     const Change changes[] = {
         {"the primary screen's resolution changes",
-         {{"LEFT", {0, 0, 1920, 1080}}, {"RIGHT", {1920, 0, 1280, 1024}}},
+         {{"LEFT", {0, 0, 900, 700}}, {"RIGHT", {900, 0, 380, 600}}},
          false},
-        {"the primary screen changes",
-         {{"RIGHT", {1920, 0, 1280, 1024}}, {"LEFT", {0, 0, 1920, 1080}}},
+        {"the primary screen changes", {{"RIGHT", {900, 0, 380, 600}}, {"LEFT", {0, 0, 900, 700}}},
          false},
-        {"the primary screen goes away", {{"LEFT", {0, 0, 1920, 1080}}}, false},
+        {"the primary screen goes away", {{"LEFT", {0, 0, 900, 700}}}, false},
         {"it comes back, primary again",
-         {{"RIGHT", {1920, 0, 1280, 1024}}, {"LEFT", {0, 0, 1920, 1080}}},
+         {{"RIGHT", {900, 0, 380, 600}}, {"LEFT", {0, 0, 900, 700}}},
          false},
-        {"the main window's screen goes away", {{"RIGHT", {1920, 0, 1280, 1024}}}, true},
+        {"the main window's screen goes away", {{"RIGHT", {900, 0, 380, 600}}}, true},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

@@ -283,7 +283,7 @@ void Win32Window::setOuter(const RECT& rect) {
 }
 
 POINT Win32Window::origin() const {
-    const toolkit::Rect& primary = monitors().front();
+    const toolkit::Rect primary = monitors().front();
     return {primary.left, primary.top};
 }
 
