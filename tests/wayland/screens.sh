@@ -45,7 +45,10 @@ check_changes() {
         "HEADLESS-2 mode --custom 800x600 position 1280 0" "HEADLESS-2 disable" \
         "HEADLESS-1 mode --custom 1024x768"; do
         if [ "$change" = create_output ]; then
+            outputs=$(as_user swaymsg -t get_outputs | jq length)
             as_user swaymsg create_output >/dev/null
+            more_outputs() { [ "$(as_user swaymsg -t get_outputs | jq length)" -gt "$outputs" ]; }
+            wait_until "sway adding an output" more_outputs
         else
             # sway 1.7's headless outputs cannot be disabled ("Failed to commit output"); the
             # output then stays, as the step says.
@@ -90,8 +93,8 @@ x11_keys Tab Home
 choose_file_x11 "$scratch/long.txt"
 strip_running() { ! has_window_titled "$app" "$strip_title"; }
 wait_until "the run starting in the strip window" strip_running
-strip_title=$(windows_of "$app" | jq -r 'select(.name | test("^[０-９・]")) | .name' | head -n1)
-strip_id=$(window_field "$app" "$strip_title" .id)
+# From here on the strip window is known by its id, as its title keeps changing.
+strip_id=$(windows_of "$app" | jq -r 'select(.name | test("^[０-９・]")) | .id' | head -n1)
 strip_width() { read_tree && jq -er --argjson id "$strip_id" '.. | objects | select(.id? == $id) | .rect.width' "$scratch/tree.json"; }
 check_changes yes
 stop_perimo
