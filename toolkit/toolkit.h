@@ -105,7 +105,8 @@ public:
     //   so again on the primary screen as it is now, as if the program had asked anew;
     // - any other stays where it is while it lies wholly on a screen; one whose screen went away
     //   or shrank under it, or that lies on no screen, goes to the centre of the primary screen.
-    // A window manager that moves the windows itself soon after the change is overruled.
+    // On X11, where a window manager may move the windows of its own accord soon after the
+    // change, the program's place wins.
     virtual int left() const = 0;
     virtual int top() const = 0;
     virtual int width() const = 0;

@@ -1,5 +1,8 @@
 // The behaviour tests' driver for the Qt backend, on the offscreen platform.
 #include <gtest/gtest.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QDropEvent>
 #include <QJsonArray>
@@ -9,9 +12,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
-#include <qpa/qplatformnativeinterface.h>
-#include <qpa/qplatformscreen.h>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <map>
 #include <optional>

@@ -173,7 +173,8 @@ TEST_F(MainWindow, WhenTheScreensChangeTheStripFollowsThePrimaryScreenAndTheMain
         {"the primary screen's resolution changes",
          {{"LEFT", {0, 0, 900, 700}}, {"RIGHT", {900, 0, 380, 600}}},
          false},
-        {"the primary screen changes", {{"RIGHT", {900, 0, 380, 600}}, {"LEFT", {0, 0, 900, 700}}},
+        {"the primary screen changes",
+         {{"RIGHT", {900, 0, 380, 600}}, {"LEFT", {0, 0, 900, 700}}},
          false},
         {"the primary screen goes away", {{"LEFT", {0, 0, 900, 700}}}, false},
         {"it comes back, primary again",
@@ -191,19 +192,19 @@ TEST_F(MainWindow, WhenTheScreensChangeTheStripFollowsThePrimaryScreenAndTheMain
             const toolkit::Rect outer = driver->outerPixels(strip);
             return outer.left == primary.left && outer.top == primary.top &&
                    outer.width == primary.width;
-        })) << "strip window at " << driver->outerPixels(strip).left << ", "
-            << driver->outerPixels(strip).top << ", " << driver->outerPixels(strip).width
-            << " wide";
+        })) << "strip window at "
+            << driver->outerPixels(strip).left << ", " << driver->outerPixels(strip).top << ", "
+            << driver->outerPixels(strip).width << " wide";
         EXPECT_EQ(strip.left(), 0);
         EXPECT_EQ(strip.top(), 0);
         EXPECT_EQ(strip.width(), platform.screenWidth());
         if (change.mainCentred) {
             EXPECT_TRUE(driver->waitFor([&] {
                 const toolkit::Rect outer = driver->outerPixels(window);
-                return std::abs(outer.left + outer.width / 2 - (primary.left + primary.width / 2)) <=
-                           1 &&
-                       std::abs(outer.top + outer.height / 2 - (primary.top + primary.height / 2)) <=
-                           1;
+                return std::abs(outer.left + outer.width / 2 -
+                                (primary.left + primary.width / 2)) <= 1 &&
+                       std::abs(outer.top + outer.height / 2 -
+                                (primary.top + primary.height / 2)) <= 1;
             }));
         } else {
             driver->idle(100);

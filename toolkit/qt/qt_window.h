@@ -96,7 +96,7 @@ private:
         int tries;
     };
     std::optional<Held> held_;
-    int holds_ = 0;  // screen changes so far, each with its own hold
+    int holds_ = 0;          // screen changes so far, each with its own hold
     bool unframed_ = false;  // let go by a window manager that ended; Qt's frame is then stale
     toolkit::Handler load_;
     toolkit::Handler closeRequest_;
