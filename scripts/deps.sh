@@ -4,6 +4,8 @@
 # Packages needed to build and run the program.
 PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libqt6svg6
   qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2 librsvg2-bin)
+# On X11 the layer reads the X server's monitors itself (RandR).
+PERIMO_BUILD_PACKAGES+=(libxcb-randr0-dev)
 # ICU's charset detection recognises the encoding of text files.
 PERIMO_BUILD_PACKAGES+=(libicu-dev)
 # The Qt backend asks a Wayland compositor when it has taken a title (through Qt's connection,
@@ -12,6 +14,8 @@ PERIMO_BUILD_PACKAGES+=(libwayland-dev qt6-base-private-dev)
 # Further packages the tests use.
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils jq dpkg-dev file appstream
   desktop-file-utils)
+# Monitors set, changed and taken away under the program on the test's X server.
+PERIMO_TEST_PACKAGES+=(x11-xserver-utils)
 # The package checks (gio: which programs the desktop offers for a file), and the desktop's own
 # file dialog (through Qt's GTK platform theme) in Japanese for the end-to-end test.
 PERIMO_PACKAGE_TEST_PACKAGES=(lintian libglib2.0-bin qt6-gtk-platformtheme qt6-translations-l10n
