@@ -21,7 +21,10 @@ Refit refit(const Rect& window, bool acrossTop, const Screens& before, const Scr
         return Refit::Keep;  // nothing to go to; the next change will tell
     }
     if (acrossTop) {
-        return before.empty() || before.front() != after.front() ? Refit::AcrossTop : Refit::Keep;
+        // Placed anew even where the primary screen stays as it was: the window manager may
+        // already have moved it for the change (icewm lines up windows at the top left when a
+        // monitor goes), before the program heard of it.
+        return Refit::AcrossTop;
     }
     const auto whollyOn = [&](const Screens& screens) {
         return std::any_of(screens.begin(), screens.end(),

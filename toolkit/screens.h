@@ -38,8 +38,8 @@ enum class Refit {
 };
 
 // What becomes of an open window, whose outer rectangle is now `window`, when the screens change
-// from `before` to `after`. A window placed across the top of the primary screen follows the
-// primary screen; any other stays where it is while it lies wholly on a screen, and goes to the
+// from `before` to `after`. A window placed across the top of the primary screen is placed there
+// anew; any other stays where it is while it lies wholly on a screen, and goes to the
 // centre of the primary screen when it lay wholly on one before and no longer does (its screen
 // went away or shrank) or when it is on no screen at all.
 Refit refit(const Rect& window, bool acrossTop, const Screens& before, const Screens& after);

@@ -90,7 +90,7 @@ check_change() {
 monitors LEFT=1600x900+0+0 RIGHT=1280x1024+1600+0
 step "LEFT 1600x900 (primary) and RIGHT 1280x1024 beside it"
 start_perimo
-wait_until "main window centred on LEFT" main_centred_on_primary
+wait_until "main window centred on LEFT (it is at $(outer_geometry "$main"))" main_centred_on_primary
 keys alt+z
 wait_until "strip window appearing titled ペリモ ウインドウ" window_titled "ペリモ ウインドウ"
 strip=$(window_titled "ペリモ ウインドウ")
