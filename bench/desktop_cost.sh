@@ -44,10 +44,9 @@ if [ "${2:-}" != --round ]; then
             row("180 ms", 1); row("Max", 5)
             printf "ratios in each round (all three/program):%s\n", rounds
             ratio = median(9); own = median(10); r = median(8)
-            printf "Max against 180 ms, all three together: %.1fx (target: at most 2.5x) %s\n", ratio,
-                (ratio <= 2.5 ? "met" : "MISSED")
-            printf "Max against 180 ms, the program alone: %.1fx (target: at most 2x) %s\n", own,
-                (own <= 2 ? "met" : "MISSED")
+            # Different amounts of work (a title a refresh against one in 180 ms), so no target:
+            # the cost of a title is judged against the least client, by title_cost.sh.
+            printf "Max against 180 ms: all three together %.1fx, the program alone %.1fx\n", ratio, own
             printf "characters a second at Max: %.0f = %.3f of 2000 (target: at least 0.99) %s\n", r,
                 r / 2000, (r / 2000 >= 0.99 ? "met" : "MISSED")
             off = r / 2000 - 1

@@ -271,9 +271,9 @@ bool printRealCorpus(const fs::path& corpus) {
     for (const std::string& file : misread) {
         std::printf("  misread: %s\n", file.c_str());
     }
-    const bool met = all.right * 100 >= all.all * 99 && atLeastNkf;
+    const bool met = all.right * 1000 >= all.all * 995 && atLeastNkf;
     std::printf("\n%-52s %10s       target %-14s %s\n", "real texts read back right",
-                all.text().c_str(), ">= 99%, >= nkf", met ? "met" : "MISSED");
+                all.text().c_str(), ">= 99.5%, >= nkf", met ? "met" : "MISSED");
     return met;
 }
 

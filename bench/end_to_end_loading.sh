@@ -11,6 +11,10 @@
 # every load and iconv find them in the page cache. Given an earlier build as well, the script
 # measures both side by side.
 #
+# A second reference keeps its output as the program keeps its text: iconv writing the same
+# UTF-16 into memory (a file in /dev/shm, removed after each run) after three idle seconds, so
+# that both pay for new memory. The first load's target against it is at most 1.0x.
+#
 #   end_to_end_loading.sh PERIMO [PERIMO_BEFORE] [RUNS]     (RUNS 5; scripts/bench runs it)
 #
 # e.g. with a build of the earlier commit in build/before:
@@ -56,6 +60,7 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 # shellcheck source=SCRIPTDIR/loading_files.sh
 source "$(dirname "$0")/loading_files.sh"
 targets=(1.0 1.0 1.0 1.2)
+kept_target=1.0
 make_loading_files "$scratch"
 fresh_memory=${PERIMO_BENCH_LOADING:-}
 [ -z "$fresh_memory" ] || fresh_memory=$(realpath "$fresh_memory")
@@ -125,6 +130,9 @@ for i in "${!loading_files[@]}"; do
         seconds=$(iconv_time "$file" "${loading_encodings[i]}")
         echo "$seconds" >>"$scratch/${loading_files[i]}.iconv"
         printf -v report 'iconv %.3f s' "$seconds"
+        seconds=$(iconv_kept_time "$file" "${loading_encodings[i]}")
+        echo "$seconds" >>"$scratch/${loading_files[i]}.kept"
+        printf -v report '%s, kept %.3f s' "$report" "$seconds"
         if [ -n "$fresh_memory" ]; then
             sleep 3
             seconds=$("$fresh_memory" --fresh-memory-time "$text")
@@ -144,16 +152,22 @@ for i in "${!loading_files[@]}"; do
 done
 
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-12s %-7s %9s %11s %9s %14s\n' "64 MiB" build iconv "first load" again "first / iconv"
+verdict() { [ "$(echo "$1 <= $2" | bc)" = 1 ] && echo met || echo MISSED; }
+printf '%-12s %-7s %9s %11s %11s %9s  %-21s %s\n' "64 MiB" build iconv "iconv kept" "first load" \
+    again "first / iconv" "first / iconv kept"
 for i in "${!loading_files[@]}"; do
     base=$scratch/${loading_files[i]}
     reference=$(median <"$base.iconv")
+    kept=$(median <"$base.kept")
     for ((b = ${#builds[@]} - 1; b >= 0; b--)); do # the earlier build first
         first=$(median <"$base.${builds[b]}.first")
         ratio=$(echo "scale=3; $first / $reference" | bc)
-        printf '%-12s %-7s %7.3f s %9.3f s %7.3f s %12.3f x  target <= %s  %s\n' \
-            "${loading_names[i]}" "${builds[b]}" "$reference" "$first" "$(median <"$base.${builds[b]}.again")" \
-            "$ratio" "${targets[i]}" "$([ "$(echo "$ratio <= ${targets[i]}" | bc)" = 1 ] && echo met || echo MISSED)"
+        kept_ratio=$(echo "scale=3; $first / $kept" | bc)
+        printf '%-12s %-7s %7.3f s %9.3f s %9.3f s %7.3f s %6.3f x <= %s %-6s %6.3f x <= %s %s\n' \
+            "${loading_names[i]}" "${builds[b]}" "$reference" "$kept" "$first" \
+            "$(median <"$base.${builds[b]}.again")" "$ratio" "${targets[i]}" \
+            "$(verdict "$ratio" "${targets[i]}")" "$kept_ratio" "$kept_target" \
+            "$(verdict "$kept_ratio" "$kept_target")"
     done
 done
 if [ -n "$fresh_memory" ]; then

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds a corpus of real Japanese texts for perimo_bench_encodings from what Debian packages ship
 # (scripts/deps.sh lists them): the Japanese manual pages (manpages-ja), the SKK dictionary
-# (skkdic) and the Debian Reference (debian-reference-ja). The texts are cut into short (under 200
-# bytes), medium and long (up to 1 MiB) pieces and converted with iconv into each encoding:
+# (skkdic) and the Debian Reference (debian-reference-ja), and the few Japanese characters among
+# ASCII of message catalogues, HTML, changelogs and READMEs. The texts are cut into short (under
+# 200 bytes), sparse, medium and long (up to 1 MiB) pieces and converted with iconv into each
+# encoding:
 #   OUT/utf-8, utf-8-bom       as written, without and with a byte-order mark
 #   OUT/windows-31j            CP932, every other piece with CR LF line ends
 #   OUT/euc-jp, iso-2022-jp    iconv's EUC-JP and ISO-2022-JP (JIS mappings); EUC-JP-MS or
@@ -57,9 +59,59 @@ for kib in 64 128 256 512 1024; do
   done
 done
 dd if="$reference" bs=1024 count=1023 status=none | sed '$d' >"$src/long-reference-whole"
-# A piece of nothing but ASCII says nothing about recognition.
+
+# Sparse pieces: a few Japanese characters among ASCII, the line holding them with up to two lines
+# before it, where the piece holds 2 to 12 bytes beyond ASCII: message catalogues (an entry each),
+# HTML, changelogs (names in kanji, and Latin names that EUC-JP holds in JIS X 0212) and READMEs.
+sparse_pieces() {  # prefix step
+  LC_ALL=C awk -v prefix="$1" -v step="$2" -v dir="$src" '
+    function beyond_ascii(s) { return gsub(/[\200-\377]/, "", s) }
+    n == 60 { next }
+    {
+      count = beyond_ascii($0)
+      if (count >= 2 && count <= 12 && length($0) < 160 && !(++seen % step)) {
+        piece = $0
+        for (back = 1; back <= 2 && back <= NR - 1; ++back)
+          if (beyond_ascii(piece before[back]) <= 12) piece = before[back] "\n" piece
+        printf "%s\n", piece > (dir "/" prefix "-" ++n); close(dir "/" prefix "-" n)
+      }
+      before[2] = before[1]; before[1] = $0
+    }'
+}
+for catalogue in /usr/share/locale/ja/LC_MESSAGES/*.mo; do
+  msgunfmt "$catalogue" 2>/dev/null | awk 'BEGIN { RS = ""; ORS = "\n\n" } NR > 1'
+done | awk 'BEGIN { RS = ""; ORS = "\n" }
+  { entry = $0; gsub(/\n/, "\001", entry); print entry }' |
+  LC_ALL=C awk '{ s = $0; if (gsub(/[\200-\377]/, "", s) <= 12) print }' |
+  sparse_pieces catalogue 40
+for piece in "$src"/catalogue-*; do tr '\001' '\n' <"$piece" >"$piece.tmp" && mv "$piece.tmp" "$piece"; done
+cat /usr/share/debian-reference/*.ja.html | sed 's/></>\n</g' | sparse_pieces html 25
+zcat /usr/share/doc/*/changelog.Debian.gz 2>/dev/null | sparse_pieces changelog 20
+for readme in /usr/share/doc/*/README* /usr/share/doc/*/*/README*; do
+  case $readme in *.gz) zcat "$readme" ;; *) cat "$readme" ;; esac 2>/dev/null
+done | sparse_pieces readme 5
+# Tables of full-width letters or digits and their ASCII, tab-separated.
+for rows in 3 10 26; do
+  perl -CS -e 'printf "%s\t%s\n", chr(0xFF21 + $_), chr(65 + $_) for 0 .. $ARGV[0] - 1' \
+    "$rows" >"$src/table-letters-$rows"
+  perl -CS -e 'printf "%s\t%s\n", chr(0xFF10 + $_ % 10), $_ % 10 for 0 .. $ARGV[0] - 1' \
+    "$rows" >"$src/table-digits-$rows"
+done
+# A long piece written the Microsoft way (～ ∥ － ￠ ￡ ￢ where the dictionary has JIS's 〜 ‖ − ¢ £ ¬),
+# with full-width minus signs and tildes from its start and the first character that only
+# Microsoft's mapping has (NEC row 13) past 190 KiB.
+{
+  printf 'temperature \xEF\xBC\x8D5 /\xEF\xBC\x8D5\xE5\xBA\xA6/ \xEF\xBD\x9E\n'
+  dd if="$dictionary" bs=1000 count=195 status=none | sed '$d'
+  printf '\xE2\x91\xA0 /\xE2\x91\xA0/\n'
+  dd if="$dictionary" bs=1000 skip=195 count=800 status=none | sed '1d;$d'
+} | perl -CSD -pe 'tr/\x{301C}\x{2016}\x{2212}\x{A2}\x{A3}\x{AC}/\x{FF5E}\x{2225}\x{FF0D}\x{FFE0}\x{FFE1}\x{FFE2}/' \
+  >"$src/long-microsoft-late"
+# A piece of nothing but ASCII says nothing about recognition; one that is not UTF-8 (a catalogue
+# in another encoding) has no text to expect.
 for piece in "$src"/*; do
-  grep -q $'[\x80-\xff]' "$piece" || rm "$piece"
+  grep -q $'[\x80-\xff]' "$piece" && iconv -f UTF-8 -t UTF-8 "$piece" >/dev/null 2>&1 ||
+    rm "$piece"
 done
 rm "$dictionary" "$reference"
 

@@ -26,6 +26,20 @@ iconv_time() { # file encoding
     echo "$end - $start" | bc
 }
 
+# iconv decoding a file into memory it keeps, after three idle seconds as a first load comes after
+# the program's start, so that it pays for new memory as the program does: its output goes to a
+# file in /dev/shm, removed after the run. In seconds, the idle ones not counted.
+iconv_kept_time() { # file encoding
+    local start end out
+    out=$(mktemp /dev/shm/perimo-iconv.XXXXXX)
+    sleep 3
+    start=$EPOCHREALTIME
+    iconv -f "$2" -t UTF-16LE "$1" >"$out" 2>/dev/null || true
+    end=$EPOCHREALTIME
+    rm -f "$out"
+    echo "$end - $start" | bc
+}
+
 # The median of the numbers on standard input, one a line.
 median() {
     sort -n | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'

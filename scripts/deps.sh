@@ -4,6 +4,8 @@
 # Packages needed to build and run the program.
 PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libqt6svg6
   qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2 librsvg2-bin)
+# On X11 the layer reads the X server's monitors itself (RandR).
+PERIMO_BUILD_PACKAGES+=(libxcb-randr0-dev)
 # ICU's charset detection recognises the encoding of text files.
 PERIMO_BUILD_PACKAGES+=(libicu-dev)
 # The Qt backend asks a Wayland compositor when it has taken a title (through Qt's connection,
@@ -12,6 +14,8 @@ PERIMO_BUILD_PACKAGES+=(libwayland-dev qt6-base-private-dev)
 # Further packages the tests use.
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils jq dpkg-dev file appstream
   desktop-file-utils)
+# Monitors set, changed and taken away under the program on the test's X server.
+PERIMO_TEST_PACKAGES+=(x11-xserver-utils)
 # The package checks (gio: which programs the desktop offers for a file), and the desktop's own
 # file dialog (through Qt's GTK platform theme) in Japanese for the end-to-end test.
 PERIMO_PACKAGE_TEST_PACKAGES=(lintian libglib2.0-bin qt6-gtk-platformtheme qt6-translations-l10n
@@ -22,6 +26,9 @@ PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Japanese locale and font.
 PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest librsvg2-bin imagemagick wine wine64 xvfb xauth icewm locales fonts-ipafont-gothic)
+# The Windows packages: MSIs made with wixl and read back with msitools, zips, and Authenticode
+# signatures (a throw-away certificate from openssl in the tests).
+PERIMO_WINDOWS_PACKAGES+=(wixl msitools zip unzip osslsigncode openssl)
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 # Qt's Wayland platform plugin is a package of its own.
 PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)
@@ -36,11 +43,17 @@ PERIMO_KDE_PACKAGES+=(plasma-wayland-protocols libwayland-bin libwayland-dev lin
   qt6-wayland)
 # The benchmarks on a private X desktop (bc for the end-to-end load), and the soak.
 PERIMO_DESKTOP_BENCH_PACKAGES=(xvfb xauth icewm xdotool x11-utils jq bc)
+# The least clients the title cost is measured against, built by bench/title_cost.sh: Xlib, and
+# libwayland-client with xdg-shell's description and its code generator.
+PERIMO_DESKTOP_BENCH_PACKAGES+=(gcc libc6-dev libx11-dev libwayland-dev libwayland-bin
+  wayland-protocols)
 # Retaking the screenshots on a private X desktop.
 PERIMO_SCREENSHOT_PACKAGES=(xvfb xauth icewm xdotool x11-utils imagemagick)
 # The encoding benchmark: the detectors it compares (uchardet, nkf) and the packages whose
-# Japanese texts make its corpus (manual pages, a dictionary, documentation).
-PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja)
+# Japanese texts make its corpus (manual pages, a dictionary, documentation), with msgunfmt for
+# the message catalogues and perl for its tables.
+PERIMO_ENCODING_BENCH_PACKAGES=(libuchardet-dev nkf manpages-ja skkdic debian-reference-ja gettext
+  perl)
 
 # Makes the ja_JP.UTF-8 locale when the machine lacks it (from the locales package).
 perimo_make_japanese_locale() {

@@ -65,4 +65,8 @@ bool appendCodePage(Encoding codePage, std::string_view line, std::string& out,
 // that they come from Windows and its mapping reads them.
 bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes);
 
+// Whether bytes in EUC-JP or ISO-2022-JP hold a code that JIS's and Microsoft's mappings read as
+// different characters.
+bool holdsMappedDifferently(Encoding codePage, std::string_view bytes);
+
 }  // namespace text

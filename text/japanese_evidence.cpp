@@ -1,6 +1,7 @@
 #include "text/japanese_evidence.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace text {
 
@@ -24,29 +25,75 @@ long rowScore(int row) {
     if (row >= 16 && row <= 47) {
         return 2;  // the first level of kanji
     }
-    if (row == 2 || row == 3 || (row >= 48 && row <= 84)) {
-        return 1;  // symbols, full-width letters and digits; the second level of kanji
+    if (row == 2 || row == 3 || row == 6 || row == 7 || (row >= 48 && row <= 84)) {
+        return 1;  // symbols, full-width letters and digits, Greek, Cyrillic; the second level of
+                   // kanji
     }
-    if ((row >= 6 && row <= 8) || row == 13 || (row >= 89 && row <= 92)) {
-        return 0;  // Greek, Cyrillic, box drawing; NEC's and IBM's extensions
+    if (row == 8 || row == 13 || (row >= 89 && row <= 92)) {
+        return 0;  // box drawing; NEC's and IBM's extensions
     }
     return kRare;
 }
 
-// Half-width katakana; the half-width punctuation before it is rare.
-long halfWidthScore(unsigned char byte) {
-    return byte >= 0xA6 ? 1 : 0;
+constexpr long kOdd = -2;  // a half-width character where katakana words never have it
+
+constexpr unsigned char kOpeningBracket = 0xA2;  // ｢
+
+bool isHalfWidth(unsigned char byte) {
+    return byte >= 0xA1 && byte <= 0xDF;
+}
+
+// Half-width katakana, by what comes before it: 0 where nothing half-width does. Katakana words
+// follow the sounds of Japanese: the voiced marks come only after the kana that take them, small
+// kana, the long-vowel mark and ン only after a kana, 、。」・ do not start a run and 「 does not
+// end one (scoreWindows31J counts that). Two bytes of EUC-JP read as half-width characters break
+// these rules often; real half-width text seldom. A voiced mark in its place is the surest sign
+// of half-width text.
+long halfWidthScore(unsigned char byte, unsigned char before) {
+    constexpr long kVoiced = 2;
+    const bool afterKana = before >= 0xA6 && before <= 0xDF;
+    if (byte == 0xDE) {
+        return before == 0xB3 || (before >= 0xB6 && before <= 0xC4) ||
+                       (before >= 0xCA && before <= 0xCE)
+                   ? kVoiced
+                   : kOdd;
+    }
+    if (byte == 0xDF) {
+        return before >= 0xCA && before <= 0xCE ? kVoiced : kOdd;
+    }
+    if ((byte >= 0xA7 && byte <= 0xB0) || byte == 0xDD) {
+        return afterKana ? 1 : kOdd;
+    }
+    if (byte <= 0xA5) {
+        return byte == kOpeningBracket || isHalfWidth(before) ? 0 : kOdd;  // punctuation
+    }
+    return 1;
+}
+
+// A character of JIS X 0212 by its row: its Latin letters with accents, the bulk of what it is
+// used for, come inside Latin words; its kanji are rare.
+long supplementaryRowScore(int row) {
+    if (row >= 9 && row <= 11) {
+        return 4;
+    }
+    return row == 2 ? 1 : 0;
 }
 
 long scoreWindows31J(const unsigned char* p, std::size_t size) {
     long score = 0;
+    unsigned char halfWidthBefore = 0;  // the character before, where it was half-width
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char lead = p[i];
+        const unsigned char before = std::exchange(halfWidthBefore, 0);
+        if (before == kOpeningBracket && !isHalfWidth(lead)) {
+            score += kOdd;
+        }
         if (lead < 0x80) {
             continue;
         }
-        if (lead >= 0xA1 && lead <= 0xDF) {
-            score += halfWidthScore(lead);
+        if (isHalfWidth(lead)) {
+            score += halfWidthScore(lead, before);
+            halfWidthBefore = lead;
             continue;
         }
         const bool isLead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
@@ -68,14 +115,16 @@ long scoreWindows31J(const unsigned char* p, std::size_t size) {
             score += rowScore(pairRow + (trail >= 0x9F ? 1 : 0));
         }
     }
-    return score;
+    return score + (halfWidthBefore == kOpeningBracket ? kOdd : 0);
 }
 
 long scoreEucJp(const unsigned char* p, std::size_t size) {
     const auto inRow = [](unsigned char b) { return b >= 0xA1 && b <= 0xFE; };
     long score = 0;
+    unsigned char halfWidthBefore = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char lead = p[i];
+        const unsigned char before = std::exchange(halfWidthBefore, 0);
         if (lead < 0x80) {
             continue;
         }
@@ -88,10 +137,12 @@ long scoreEucJp(const unsigned char* p, std::size_t size) {
             break;
         }
         if (lead == 0x8E && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
-            score += halfWidthScore(p[i + 1]);
+            score += halfWidthScore(p[i + 1], before);
+            halfWidthBefore = p[i + 1];
             ++i;
         } else if (lead == 0x8F && inRow(p[i + 1]) && inRow(p[i + 2])) {
-            i += 2;  // JIS X 0212, or IBM's extensions
+            score += supplementaryRowScore(p[i + 1] - 0xA0);  // JIS X 0212, or IBM's extensions
+            i += 2;
         } else if (inRow(lead) && inRow(p[i + 1])) {
             score += rowScore(lead - 0xA0);
             ++i;

@@ -192,11 +192,12 @@ bool appendCodePage(Encoding codePage, std::string_view line, std::string& out,
     return isValidUtf8(line);
 }
 
-bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes) {
-    // NEC row 13 and IBM's rows 89 to 92 of JIS X 0208, and IBM's rows 83 and 84 of JIS X 0212.
-    const auto microsoftRow = [](unsigned char row) {
-        return row == 13 || (row >= 89 && row <= 92);
-    };
+namespace {
+
+// Whether a character of JIS X 0208 in bytes, by its row and cell (1 to 94), meets the test; and
+// for EUC-JP whether one of JIS X 0212, by its row, does.
+template <typename Jis0208, typename Jis0212>
+bool anyJisCharacter(Encoding codePage, std::string_view bytes, Jis0208 jis0208, Jis0212 jis0212) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (codePage == Encoding::EucJp) {
         for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
@@ -205,13 +206,14 @@ bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes) {
                 continue;
             }
             if (lead == 0x8F) {
-                if (byte(i + 1) == 0xF3 || byte(i + 1) == 0xF4) {
+                if (jis0212(byte(i + 1) - 0xA0)) {
                     return true;
                 }
                 i += 2;
-            } else if (lead >= 0xA1 && lead <= 0xFE && microsoftRow(lead - 0xA0)) {
-                return true;
             } else {
+                if (lead >= 0xA1 && lead <= 0xFE && jis0208(lead - 0xA0, byte(i + 1) - 0xA0)) {
+                    return true;
+                }
                 ++i;
             }
         }
@@ -227,7 +229,7 @@ bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes) {
             } else if (byte(i) == '\n') {
                 charset = Charset::Ascii;
             } else if (charset == Charset::Jis0208 && byte(i) > 0x20 && byte(i) < 0x7F) {
-                if (microsoftRow(byte(i) - 0x20)) {
+                if (jis0208(byte(i) - 0x20, byte(i + 1) - 0x20)) {
                     return true;
                 }
                 ++i;
@@ -235,6 +237,27 @@ bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes) {
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool showsMicrosoftMapping(Encoding codePage, std::string_view bytes) {
+    // NEC row 13 and IBM's rows 89 to 92 of JIS X 0208, and IBM's rows 83 and 84 of JIS X 0212.
+    return anyJisCharacter(
+        codePage, bytes, [](int row, int) { return row == 13 || (row >= 89 && row <= 92); },
+        [](int row) { return row == 83 || row == 84; });
+}
+
+bool holdsMappedDifferently(Encoding codePage, std::string_view bytes) {
+    // 〜 ‖ − ¢ £ in row 1, ¬ in row 2.
+    return anyJisCharacter(
+        codePage, bytes,
+        [](int row, int cell) {
+            return (row == 1 &&
+                    (cell == 33 || cell == 34 || cell == 61 || cell == 81 || cell == 82)) ||
+                   (row == 2 && cell == 44);
+        },
+        [](int) { return false; });
 }
 
 }  // namespace text

@@ -1,6 +1,7 @@
 #include "text/line_decoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -52,23 +53,78 @@ std::size_t replacements(std::string_view utf8) {
     return count;
 }
 
-// Where the detector sees no more than that the bytes fit, the code page they fit best, the
-// system's own where several fit equally. The detector itself gives up on a short text at one
-// fault, as in a file cut short in the middle of a character.
+// Whether a line of valid UTF-8 holds, beyond ASCII, only letters of the right-to-left scripts
+// (U+0590 to U+07FF) that stand alone between ASCII characters, each of which EUC-JP reads as a
+// kanji (its second byte in A1 to BF): a word of those scripts has its letters side by side.
+bool holdsOnlyLoneRightToLeftLetters(std::string_view line) {
+    const auto byte = [&](std::size_t i) {
+        return i < line.size() ? static_cast<unsigned char>(line[i]) : 0;
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (byte(i) < 0x80) {
+            continue;
+        }
+        const bool rightToLeft =
+            (byte(i) > 0xD6 || (byte(i) == 0xD6 && byte(i + 1) >= 0x90)) && byte(i) <= 0xDF;
+        if (!rightToLeft || byte(i + 1) < 0xA1 || byte(i + 2) >= 0x80) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+// Where the detector sees no more than that the bytes fit, the code page they fit best. Where
+// Windows-31J and EUC-JP fit equally, the one that reads them as likelier Japanese: a few words
+// among ASCII are too little for the detector, but two kanji read as half-width katakana that no
+// word has are not. The system's own code page where nothing tells. The detector itself gives up
+// on a short text at one fault, as in a file cut short in the middle of a character.
 Encoding fewestFaults(std::string_view lines, Encoding preferred) {
-    Encoding best = preferred;
-    std::string decoded;
-    appendCodePage(preferred, lines, decoded);
-    std::size_t bestFaults = replacements(decoded);
-    for (const Encoding codePage : {Encoding::Windows31J, Encoding::EucJp, Encoding::Iso2022Jp}) {
-        decoded.clear();
+    const auto faultsIn = [&](Encoding codePage) {
+        std::string decoded;
         appendCodePage(codePage, lines, decoded);
-        if (const std::size_t faults = replacements(decoded); faults < bestFaults) {
-            best = codePage;
-            bestFaults = faults;
+        return replacements(decoded);
+    };
+    Encoding best = preferred;
+    std::size_t bestFaults = faultsIn(preferred);
+    std::size_t faults[3];
+    const Encoding codePages[3] = {Encoding::Windows31J, Encoding::EucJp, Encoding::Iso2022Jp};
+    for (int i = 0; i < 3; ++i) {
+        faults[i] = faultsIn(codePages[i]);
+        if (faults[i] < bestFaults) {
+            best = codePages[i];
+            bestFaults = faults[i];
+        }
+    }
+    if (faults[0] == bestFaults && faults[1] == bestFaults) {
+        const CodePageScores scores = scoreJapaneseCodePages(lines);
+        if (scores.eucJp != scores.windows31J) {
+            return scores.eucJp > scores.windows31J ? Encoding::EucJp : Encoding::Windows31J;
+        }
+        // Bytes that read as kanji in EUC-JP and as nothing but half-width katakana in
+        // Windows-31J: on a system whose own code page is neither, the kanji are far likelier.
+        if (systemCodePageIsUtf8() && !isAscii(lines)) {
+            return Encoding::EucJp;
         }
     }
     return best;
+}
+
+// Where Windows-31J and EUC-JP both read the lines without a fault, the one whose reading is
+// clearly likelier Japanese, whatever the detector says: it judges a few characters among ASCII
+// by chance.
+std::optional<Encoding> likelierOfTwoThatFit(std::string_view lines) {
+    constexpr long kLead = 4;
+    const CodePageScores scores = scoreJapaneseCodePages(lines);
+    if (std::abs(scores.eucJp - scores.windows31J) < kLead) {
+        return std::nullopt;
+    }
+    std::string decoded;
+    if (!appendCodePage(Encoding::Windows31J, lines, decoded) ||
+        !appendCodePage(Encoding::EucJp, lines, decoded)) {
+        return std::nullopt;
+    }
+    return scores.eucJp > scores.windows31J ? Encoding::EucJp : Encoding::Windows31J;
 }
 
 }  // namespace
@@ -96,6 +152,17 @@ LineDecoder::LineDecoder(std::string_view sample) {
             utf8Lines.push_back(line);
         }
     }
+    // UTF-8 whose only characters beyond ASCII are lone letters of Hebrew or Arabic is EUC-JP
+    // whose kanji happen to form them.
+    const bool kanjiAsLetters =
+        codePageLines.empty() && damagedUtf8Lines.empty() && !utf8Lines.empty() &&
+        std::all_of(utf8Lines.begin(), utf8Lines.end(), holdsOnlyLoneRightToLeftLetters);
+    if (kanjiAsLetters) {
+        for (const std::string_view line : utf8Lines) {
+            codePageLines.append(line).push_back('\n');
+        }
+        utf8Lines.clear();
+    }
     const std::optional<Detection> detection = detectCodePage(codePageLines);
     contentDecides_ = detection.has_value();
     if (!detection) {
@@ -104,6 +171,10 @@ LineDecoder::LineDecoder(std::string_view sample) {
     if (const std::optional<Encoding> shown = codePageShown(codePageLines)) {
         codePage_ = *shown;
         codePageEvident_ = true;
+    } else if (kanjiAsLetters) {
+        codePage_ = Encoding::EucJp;
+    } else if (const std::optional<Encoding> likelier = likelierOfTwoThatFit(codePageLines)) {
+        codePage_ = *likelier;
     } else {
         codePage_ = detection->evident ? detection->codePage
                                        : fewestFaults(codePageLines, detection->codePage);
@@ -111,6 +182,8 @@ LineDecoder::LineDecoder(std::string_view sample) {
     }
     mapping_ =
         showsMicrosoftMapping(codePage_, codePageLines) ? JisMapping::Microsoft : JisMapping::Jis;
+    mappingUnsettled_ =
+        mapping_ == JisMapping::Jis && holdsMappedDifferently(codePage_, codePageLines);
     // A line that looks like damaged UTF-8 is a line of the code page that the other lines show
     // where it reads cleanly in it (a line of kana in Windows-31J can look like UTF-8 with a few
     // faults); else it is UTF-8, cut short or with stray bytes.
@@ -139,6 +212,13 @@ LineDecoder::LineDecoder(std::string_view sample) {
         utf8Lines_ ||
         (!utf8Lines.empty() &&
          (codePageLines.empty() || (!codePageEvident_ && ambiguousCharacters > kChanceCharacters)));
+}
+
+void LineDecoder::settleMapping(std::string_view bytes) {
+    if (mappingUnsettled_ && !utf8Lines_ && showsMicrosoftMapping(codePage_, bytes)) {
+        mapping_ = JisMapping::Microsoft;
+    }
+    mappingUnsettled_ = false;
 }
 
 bool LineDecoder::readsValidUtf8AsItIs() const {

@@ -23,6 +23,12 @@ public:
     // Whether a line of valid UTF-8 stays as it is, so that lines are worth checking ahead.
     bool readsValidUtf8AsItIs() const;
 
+    // Whether the sample holds codes that JIS's and Microsoft's mappings read differently but
+    // nothing that shows which one the file means, so that more of the file is worth a look.
+    bool mappingUnsettled() const { return mappingUnsettled_; }
+    // Takes Microsoft's mapping where bytes from further on in the file show it.
+    void settleMapping(std::string_view bytes);
+
     // Whether each line reads the same whatever lines came before it, so that lines can be
     // decoded in any order. Not so while a file of UTF-8 has yet to show the code page of its
     // other lines.
@@ -39,6 +45,7 @@ private:
     Encoding codePage_ = Encoding::SystemCodePage;  // of the lines that are not UTF-8
     bool codePageEvident_ = false;
     JisMapping mapping_ = JisMapping::Jis;
+    bool mappingUnsettled_ = false;
     std::string scratch_;  // room for decoding a line
 };
 

@@ -19,6 +19,8 @@ constexpr std::size_t kBlockAhead = std::size_t(128) << 10;
 // What one read brings: a block, so that a long file's first read, the lines of it read here and
 // the fresh memory they need stay small before decoding ahead begins.
 constexpr std::size_t kChunk = kBlockAhead;
+// How far on a file is scanned for the mapping its sample leaves open.
+constexpr std::size_t kMappingLookahead = std::size_t(1) << 20;
 // A line longer than this ends decoding ahead: it would be held twice over, raw and decoded.
 constexpr std::size_t kLongestLineAhead = std::size_t(1) << 20;
 
@@ -193,6 +195,16 @@ bool LineReader::startLineDecoder(std::string_view line) {
         sample.append(buffer_, pos_, kSample - sample.size());
     }
     lineDecoder_.emplace(sample);
+    // A file written on Windows may show it only further on: a dictionary's first NEC character
+    // a few hundred KiB in. Scanning bytes is cheap beside decoding them.
+    if (lineDecoder_->mappingUnsettled()) {
+        while (!sourceDone_ && buffer_.size() - pos_ < kMappingLookahead) {
+            if (!fill()) {
+                return false;
+            }
+        }
+        lineDecoder_->settleMapping(std::string_view(buffer_).substr(pos_));
+    }
     return true;
 }
 

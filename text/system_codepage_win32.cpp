@@ -70,6 +70,10 @@ bool showsMicrosoftMapping(Encoding, std::string_view) {
     return true;
 }
 
+bool holdsMappedDifferently(Encoding, std::string_view) {
+    return false;
+}
+
 bool systemCodePageIsUtf8() {
     return GetACP() == CP_UTF8;
 }

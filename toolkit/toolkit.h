@@ -91,9 +91,27 @@ public:
     // ends it: at most one title per window is on its way, the next goes only once the window
     // system has taken the last, and titles set meanwhile are dropped but for the latest, which
     // goes as soon as the window system catches up.
+    //
+    // Where a window has more than one name (X11's _NET_WM_NAME and WM_NAME), the one the window
+    // manager shows takes every title; the others may take only some while titles follow each
+    // other quickly: at least one every half second, and the title a run rests at about a tenth
+    // of a second after it came.
     virtual std::string title() const = 0;
     virtual void setTitle(std::string_view title) = 0;
 
+    // Positions are measured from the primary screen's top left corner, wherever that lies among
+    // the screens (on Windows it is the origin of them all).
+    //
+    // The screens may change while the window is open (a monitor comes or goes, the primary
+    // screen or its resolution changes). Within a refresh or two of the window system telling,
+    // the window keeps to them (see toolkit/screens.h), without closing, opening again or running
+    // its load, its title untouched:
+    // - a window last asked to be at 0, 0 and as wide as the screen (the strip window) is placed
+    //   so again on the primary screen as it is now, as if the program had asked anew;
+    // - any other stays where it is while it lies wholly on a screen; one whose screen went away
+    //   or shrank under it, or that lies on no screen, goes to the centre of the primary screen.
+    // On X11, where a window manager may move the windows of its own accord soon after the
+    // change, the program's place wins.
     virtual int left() const = 0;
     virtual int top() const = 0;
     virtual int width() const = 0;
@@ -157,7 +175,8 @@ public:
     virtual std::unique_ptr<Timer> createTimer(int interval) = 0;  // disabled
     virtual std::unique_ptr<OpenFileDialog> createOpenFileDialog(Window& owner) = 0;
 
-    virtual int screenWidth() const = 0;  // twips
+    // The primary screen's size as it is now, in twips.
+    virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;
 
     virtual std::string programFolder() const = 0;

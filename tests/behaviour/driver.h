@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "toolkit/screens.h"
 #include "toolkit/toolkit.h"
 
 namespace behaviour {
@@ -42,6 +43,18 @@ public:
     virtual std::vector<std::string> sentTitles(toolkit::Window& window) = 0;
     // Twips in one pixel of the display, the smallest step of any geometry.
     virtual int twipsPerPixel() = 0;
+
+    // A screen of the window system, in its pixels; the name keeps it the same screen through
+    // changes of its size or place.
+    struct Screen {
+        const char* name;
+        toolkit::Rect pixels;
+    };
+    // The window system's screens become these, the primary first, and it tells the program; the
+    // driver's end brings back the screens it started with.
+    virtual void changeScreens(const std::vector<Screen>& screens) = 0;
+    // The window's outer rectangle as the window system has it, in pixels.
+    virtual toolkit::Rect outerPixels(toolkit::Window& window) = 0;
 
     // Whether the keyboard goes to the window, and within it to the control.
     virtual bool hasKeyboard(toolkit::Window& window) = 0;

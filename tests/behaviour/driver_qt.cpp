@@ -1,13 +1,20 @@
 // The behaviour tests' driver for the Qt backend, on the offscreen platform.
 #include <gtest/gtest.h>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QDropEvent>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
 #include <map>
+#include <optional>
 
 #include "tests/behaviour/driver.h"
 #include "toolkit/qt/qt_platform.h"
@@ -48,9 +55,28 @@ protected:
     }
 };
 
+// The offscreen platform's screens, set as its configuration says.
+QJsonObject offscreenConfiguration() {
+    auto* native = QGuiApplication::platformNativeInterface();
+    using Read = QJsonObject (*)(QPlatformNativeInterface*);
+    return reinterpret_cast<Read>(native->nativeResourceForIntegration("configuration"))(native);
+}
+
+void configureOffscreen(const QJsonObject& configuration) {
+    auto* native = QGuiApplication::platformNativeInterface();
+    using Write = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    reinterpret_cast<Write>(native->nativeResourceForIntegration("setConfiguration"))(configuration,
+                                                                                      native);
+}
+
 class QtDriver final : public Driver {
 public:
     QtDriver() : platform_(argc, argv) { qApp->installEventFilter(&titleLog_); }
+    ~QtDriver() override {
+        if (startScreens_) {
+            configureOffscreen(*startScreens_);
+        }
+    }
     toolkit::Platform& platform() override { return platform_; }
 
     bool waitFor(const std::function<bool()>& done, int milliseconds) override {
@@ -131,9 +157,44 @@ public:
 
     int twipsPerPixel() override { return 15; }
 
+    // The offscreen platform takes new screens by name, adding, changing and removing them as the
+    // X11 and Wayland platforms do; the primary one it is told apart.
+    void changeScreens(const std::vector<Screen>& screens) override {
+        if (!startScreens_) {
+            startScreens_ = offscreenConfiguration();
+        }
+        QJsonArray list;
+        for (const Screen& screen : screens) {
+            list.append(QJsonObject{{"name", screen.name},
+                                    {"x", screen.pixels.left},
+                                    {"y", screen.pixels.top},
+                                    {"width", screen.pixels.width},
+                                    {"height", screen.pixels.height},
+                                    {"logicalDpi", 96},
+                                    {"logicalBaseDpi", 96},
+                                    {"dpr", 1}});
+        }
+        QJsonObject configuration = offscreenConfiguration();
+        configuration["screens"] = list;
+        configureOffscreen(configuration);
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen->name() == QLatin1String(screens.front().name) &&
+                screen != QGuiApplication::primaryScreen()) {
+                QWindowSystemInterface::handlePrimaryScreenChanged(screen->handle());
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+
+    toolkit::Rect outerPixels(toolkit::Window& window) override {
+        const QRect outer = widgetOf(window)->frameGeometry();
+        return {outer.x(), outer.y(), outer.width(), outer.height()};
+    }
+
 private:
     qtbackend::QtPlatform platform_;
     TitleLog titleLog_;
+    std::optional<QJsonObject> startScreens_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "tests/behaviour/driver.h"
 #include "text/wide.h"
+#include "toolkit/win32/monitors.h"
 #include "toolkit/win32/win32_platform.h"
 #include "toolkit/win32/win32_window.h"
 
@@ -44,7 +45,10 @@ public:
         : titleHook_(SetWindowsHookExW(WH_CALLWNDPROC, logTitles, nullptr, GetCurrentThreadId())) {
         titleLog.clear();
     }
-    ~Win32Driver() override { UnhookWindowsHookEx(titleHook_); }
+    ~Win32Driver() override {
+        UnhookWindowsHookEx(titleHook_);
+        win32backend::standInForMonitors(nullptr);
+    }
     toolkit::Platform& platform() override { return platform_; }
 
     bool waitFor(const std::function<bool()>& done, int milliseconds) override {
@@ -143,6 +147,31 @@ public:
         const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
         return (1440 + dpi - 1) / dpi;
+    }
+
+    // The layer reads the new monitors, and each top-level window hears of them as the system
+    // tells it, with the primary monitor's size.
+    void changeScreens(const std::vector<Screen>& screens) override {
+        toolkit::Screens monitors;
+        for (const Screen& screen : screens) {
+            monitors.push_back(screen.pixels);
+        }
+        win32backend::standInForMonitors([monitors] { return monitors; });
+        const LPARAM size = MAKELPARAM(monitors.front().width, monitors.front().height);
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM size) {
+                SendMessageW(window, WM_DISPLAYCHANGE, 32, size);
+                return TRUE;
+            },
+            size);
+        platform_.processEvents();
+    }
+
+    toolkit::Rect outerPixels(toolkit::Window& window) override {
+        RECT rect;
+        GetWindowRect(handleOf(window), &rect);
+        return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     }
 
     bool hasKeyboard(toolkit::Window& window) override {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "shell/form1.h"
 #include "shell/form1_layout.h"
@@ -143,6 +145,85 @@ TEST_F(MainWindow, TabGoesRoundTheButtonsTheBarAndThePicturesInTabOrder) {
         EXPECT_TRUE(driver->waitFor([&] { return driver->hasFocus(window, control); }))
             << "Tab did not reach " << control;
     }
+}
+
+// The screens change under a run in the strip window, as docking, undocking and the display
+// settings change them: the strip window follows the top edge of the primary screen, the same
+// window throughout, and the run goes on untouched; the main window stays while it lies wholly on
+// a screen, and comes back to the centre of the primary one when its own goes away.
+TEST_F(MainWindow, WhenTheScreensChangeTheStripFollowsThePrimaryScreenAndTheMainWindowKeepsToOne) {
+    using Screen = behaviour::Driver::Screen;
+    // Within the 1280 x 1024 pixels Wine's screen has: Windows keeps windows within the screen it
+    // knows, and here the monitors are only the layer's.
+    driver->changeScreens({{"LEFT", {0, 0, 800, 600}}, {"RIGHT", {800, 0, 480, 600}}});
+    driver->pressAccessKey(window, 'z');
+    toolkit::Window& strip = *form.Strip.window;
+    ASSERT_TRUE(driver->waitFor([&] { return strip.isOpen(); }));
+    testing_support::startRun(form, std::string(400, 'x'));
+    form.Timer1->setInterval(2000);
+    form.Timer2->setInterval(2000);
+    const std::size_t restingTitles = driver->sentTitles(strip).size();
+
+    struct Change {
+        const char* what;
+        std::vector<Screen> screens;
+        bool mainCentred;
+    };
+    const Change changes[] = {
+        {"the primary screen's resolution changes",
+         {{"LEFT", {0, 0, 900, 700}}, {"RIGHT", {900, 0, 380, 600}}},
+         false},
+        {"the primary screen changes",
+         {{"RIGHT", {900, 0, 380, 600}}, {"LEFT", {0, 0, 900, 700}}},
+         false},
+        {"the primary screen goes away", {{"LEFT", {0, 0, 900, 700}}}, false},
+        {"it comes back, primary again",
+         {{"RIGHT", {900, 0, 380, 600}}, {"LEFT", {0, 0, 900, 700}}},
+         false},
+        {"the main window's screen goes away", {{"RIGHT", {900, 0, 380, 600}}}, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const toolkit::Rect mainBefore = driver->outerPixels(window);
+        const int position = form.State.TickerPos;
+        driver->changeScreens(change.screens);
+        const toolkit::Rect primary = change.screens.front().pixels;
+        EXPECT_TRUE(driver->waitFor([&] {
+            const toolkit::Rect outer = driver->outerPixels(strip);
+            return outer.left == primary.left && outer.top == primary.top &&
+                   outer.width == primary.width;
+        })) << "strip window at "
+            << driver->outerPixels(strip).left << ", " << driver->outerPixels(strip).top << ", "
+            << driver->outerPixels(strip).width << " wide";
+        EXPECT_EQ(strip.left(), 0);
+        EXPECT_EQ(strip.top(), 0);
+        EXPECT_EQ(strip.width(), platform.screenWidth());
+        if (change.mainCentred) {
+            EXPECT_TRUE(driver->waitFor([&] {
+                const toolkit::Rect outer = driver->outerPixels(window);
+                return std::abs(outer.left + outer.width / 2 -
+                                (primary.left + primary.width / 2)) <= 1 &&
+                       std::abs(outer.top + outer.height / 2 -
+                                (primary.top + primary.height / 2)) <= 1;
+            }));
+        } else {
+            driver->idle(100);
+            EXPECT_EQ(driver->outerPixels(window), mainBefore);
+        }
+        // The run goes on where it was, in the same window.
+        EXPECT_TRUE(strip.isOpen());
+        EXPECT_TRUE(form.State.StripMode);
+        EXPECT_GE(form.State.TickerPos, position);
+        EXPECT_TRUE(form.Timer1->enabled());
+        EXPECT_TRUE(form.Timer2->enabled());
+        EXPECT_EQ(form.Timer1->interval(), 2000);
+    }
+    // No title the strip window opens with came after the run started.
+    const std::vector<std::string> titles = driver->sentTitles(strip);
+    for (std::size_t i = restingTitles; i < titles.size(); ++i) {
+        EXPECT_NE(titles[i], "ペリモ ウインドウ");
+    }
+    EXPECT_EQ(window.title(), "ペリモ");
 }
 
 }  // namespace

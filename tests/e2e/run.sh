@@ -215,6 +215,24 @@ keys alt+x
 wait_until "the program ending" app_gone
 wait "$app" || fail "the program exited with status $?"
 
+# --- a fast run coming to rest -----------------------------------------------------------------
+# While titles follow each other quickly, _NET_WM_NAME alone may take them; the title the run rests
+# at goes to WM_NAME too, for the window managers and taskbars that read only that.
+step "Max, then a text of numbers: the run rests at ペリモ in both names"
+seq 1 700 | tr '\n' ' ' >"$scratch/numbers.txt"
+start_perimo
+keys Tab Home
+start_spy "$main"
+load_until_running "$main" "$scratch/numbers.txt"
+wait_until "the run ending at ペリモ" run_ended "$main" "ペリモ"
+kill "$spy_pid"
+wm_name_rests() { xprop -id "$main" WM_NAME | grep -qx 'WM_NAME([A-Z_]*) = "ペリモ"'; }
+wait_until "WM_NAME back at ペリモ" wm_name_rests
+title_is "$main" "ペリモ" || fail "main window title \"$(title_of "$main")\", expected ペリモ"
+keys alt+x
+wait_until "the program ending" app_gone
+wait "$app" || fail "the program exited with status $?"
+
 # --- the open-file dialog in Japanese: Qt's own, then GTK's --------------------------------------
 # Each reads the same Shift_JIS file; the title shows that the dialog's texts are translated.
 dialog_run() {

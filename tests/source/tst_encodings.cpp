@@ -23,9 +23,9 @@ struct Fixture : testing_support::LoadingWindow {
 const QString kUtf8Line =
     QString("のテキストを一行ずつ読み込んで、タイトルに流します。").repeated(8);
 
-// Texts of the corpus that fit Windows-31J and EUC-JP equally, all in half-width katakana: the
-// content does not tell them apart, so they are read as the system's Japanese code page,
-// Windows-31J.
+// Texts of the corpus that fit Windows-31J and EUC-JP equally, all in half-width katakana: each
+// 8E and the katakana after it read as a kanji of Windows-31J, likelier than half-width katakana,
+// so they are read as Windows-31J.
 const QStringList kAmbiguousEucJp = {"hankaku-bank.txt", "hankaku-label.txt", "hankaku-receipt.txt",
                                      "hankaku-terminal.txt"};
 
@@ -68,10 +68,14 @@ private slots:
                "2026-12-13 09:00:02 情報  バックアップを開始します"
                "2026-12-13 09:07:33 ERROR 接続に失敗しました"
                "2026-12-13 09:08:00 警告  ディスクの残りが少なくなっています";
-        // ｱｲｳｴ in Shift_JIS, whose bytes are two kanji in EUC-JP just as well.
-        QTest::newRow("content that does not tell: the system's code page")
-            << "hankaku_ambiguous.txt"
-            << "ｱｲｳｴ";
+        // ｱｲｳｴ in Shift_JIS, whose bytes are two kanji in EUC-JP just as well: nothing in them
+        // tells, and on a UTF-8 system kanji are the likelier reading.
+        QTest::newRow("content that does not tell: EUC-JP's kanji") << "hankaku_ambiguous.txt"
+                                                                    << "渦慨";
+        // ﾃﾞｰﾀ ｺｰﾄﾞ in Shift_JIS, whose bytes are four kanji in EUC-JP just as well: its voiced
+        // marks after the kana that take them show half-width katakana.
+        QTest::newRow("half-width katakana that show it") << "hankaku_voiced.txt"
+                                                          << "ﾃﾞｰﾀ ｺｰﾄﾞ";
         // Its second line, ﾊｲ in Shift_JIS, is also valid UTF-8 (U+02B2).
         QTest::newRow("Shift_JIS, a line also valid UTF-8")
             << "shift_jis_valid_utf8_line.txt"

@@ -278,6 +278,23 @@ TEST_F(TextInput, RealTextsAreReadAsWritten) {
         {"iso_2022_jp_2004.txt", {"①と②"}},
         {"utf8_cut_inside_character.txt", {"あいう" + ffd}},
         {"utf8_stray_byte_short.txt", {"archi" + ffd + "/アーキ/"}},
+        // A few characters of EUC-JP among ASCII, each pair of bytes also half-width katakana
+        // or punctuation in Windows-31J: 名前 is ﾌｾﾁｰ, あ is ､｢, Ａ is ｣ﾁ, 置換式 is ﾃﾖｴｹｼｰ.
+        {"euc_jp_catalogue_word.txt", {"msgid \"Name\"", "msgstr \"名前\""}},
+        {"euc_jp_script_kana.txt", {"hiragana_start = ord('あ')"}},
+        {"euc_jp_changelog_name.txt",
+         {"  * Fix the link to \"index.html\", thanks to 山田太郎 (Closes: "
+          "#978138)."}},
+        {"euc_jp_html_heading.txt",
+         {"<h3 class=\"title\"><a id=\"_replacement_expressions\"/>1.6.3. 置換式</h3>"}},
+        {"euc_jp_fullwidth_table.txt", {"Ａ\tA", "Ｂ\tB", "Ｃ\tC"}},
+        {"euc_jp_font_readme.txt", {"|--IPA明朝   ipam.ttf"}},
+        {"euc_jp_kanji_variants.txt", {"広 廣 恵 惠"}},
+        // 廣 is also valid UTF-8, the Hebrew letter U+05E2.
+        {"euc_jp_kanji_as_hebrew.txt", {"The 廣 in the old form of the name is kept as it is."}},
+        // ö is three bytes of JIS X 0212, a kanji and a half-width katakana in Windows-31J.
+        {"euc_jp_jis_x_0212_name.txt",
+         {" -- Timo Röhling <roehling@debian.org>  Thu, 18 Aug 2022 17:28:16 +0200"}},
     };
     for (const auto& [file, lines] : cases) {
         EXPECT_EQ(readLines(fileBytes((std::string("real_texts/") + file).c_str())), lines) << file;
@@ -286,6 +303,28 @@ TEST_F(TextInput, RealTextsAreReadAsWritten) {
     EXPECT_EQ(
         readLines("\xAD\xA1\xA4\xCE\xBC\xEA\xBD\xE7 1\xA1\xC1\x33 \xA4\xF2\xBB\xB2\xBE\xC8\n"),
         (std::vector<std::string>{"①の手順 1～3 を参照"}));
+}
+
+// A big file written on Windows whose first character that only Microsoft's mapping has comes
+// well past the sample: its full-width minus signs from the start are read as Windows means them.
+// Without that character, they are JIS's minus signs.
+TEST_F(TextInput, MicrosoftMappingShownLateInTheFileCountsFromItsStart) {
+    const std::string minus = "\xA4\xDE\xA4\xA4\xA4\xCA\xA4\xB9 /\xA1\xDD/\n";  // まいなす /－/
+    const std::string kana = "\xA4\xA2\xA4\xA4\xA4\xA6 /\xB0\xA1/\n";           // あいう /亜/
+    std::string body;
+    while (body.size() < 10 * text::LineDecoder::kSampleBytes) {
+        body += kana;
+    }
+    const std::string circled = "\xA4\xA4\xA4\xC1 /\xAD\xA1/\n";  // いち /①/
+    for (const bool late : {true, false}) {
+        for (std::size_t chunk : {std::size_t(4096), std::size_t(1) << 20}) {
+            const std::vector<std::string> lines =
+                readLines(minus + body + (late ? circled : ""), chunk);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), late ? "まいなす /－/" : "まいなす /−/") << late;
+            EXPECT_EQ(lines.back(), late ? "いち /①/" : "あいう /亜/") << late;
+        }
+    }
 }
 
 // Broken UTF-8 becomes one U+FFFD for each maximal subpart, as ICU reads it: the same characters

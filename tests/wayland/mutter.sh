@@ -105,15 +105,23 @@ dialog_closed() { ! dialog_open; }
 step "Tab and Home: speed to Max; Alt+S and the long text"
 # Each use of mutter's remote desktop brings a new virtual keyboard, and keys of one are
 # sometimes lost; a person would press them again.
-for try in 1 2 3 4 5; do
-    native_keys Tab Home alt+s
-    poll_until 5 dialog_open && break
-done
-dialog_open || fail "the open-file dialog did not open after five times Alt+S"
-native_keys -t "$scratch/text/long.txt" -s 500 Return
-# A Return that comes while the name completion pops up only closes the popup.
-poll_until 3 dialog_closed || native_keys Return
-wait_until "the run starting" running
+# A lost key in the name makes another name, which the dialog takes and the program cannot read;
+# a person would choose the file again.
+choose_long_text() {
+    local try
+    dialog_closed || native_keys Escape
+    for try in 1 2 3 4 5; do
+        native_keys Tab Home alt+s
+        poll_until 5 dialog_open && break
+    done
+    dialog_open || fail "the open-file dialog did not open after five times Alt+S"
+    native_keys -t "$scratch/text/long.txt" -s 500 Return
+    # A Return that comes while the name completion pops up only closes the popup.
+    poll_until 3 dialog_closed || native_keys Return
+    poll_until "$bound" running
+}
+choose_long_text || choose_long_text || choose_long_text ||
+    fail "the run did not start after choosing the file three times"
 watch_run "natively"
 read_position() {
     title=$(sent_title)

@@ -58,6 +58,8 @@ start_sway() {
     [ ${#as_user_prefix[@]} -eq 0 ] || chown "$test_user:" "$scratch/run"
     cat >"$scratch/config" <<CONFIG
 output HEADLESS-1 mode ${screen_w}x${screen_h} position 0 0
+# A key released late on a busy machine must not repeat in the client.
+input type:keyboard repeat_delay 10000
 xwayland enable
 exec env >$scratch/session-env
 CONFIG
@@ -151,11 +153,17 @@ choose_file_x11() {
 
 # With the program running natively: speed to Max (Tab and Home), then Alt+S and the file, until
 # the window titled so (the main window unless given) shows the text.
+# A key lost on the way (a busy machine) makes another name, which the dialog takes and the
+# program cannot read; a person would choose the file again.
 start_run_natively() {
-    local path=$1 window=${2:-ペリモ}
+    local path=$1 window=${2:-ペリモ} try
     wayland_keys -k Tab -k Home
-    choose_file_natively "$path"
-    wait_until "the run starting" main_title_is_not "$window"
+    for try in 1 2 3; do
+        dialog_closed || wayland_keys -k Escape
+        choose_file_natively "$path"
+        poll_until "$bound" main_title_is_not "$window" && return 0
+    done
+    fail "the run did not start after choosing the file three times"
 }
 # An X11 client's keys, to the main window once sway has given it the keyboard, as a click would.
 x11_keys() {

@@ -7,9 +7,14 @@ QIcon FileTypesByName::icon(const QFileInfo& info) const {
         return icon(Folder);
     }
     const QMimeType type = types_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    const QIcon themed =
-        QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    return themed.isNull() ? icon(File) : themed;
+    const QMutexLocker lock(&iconsLock_);  // the model may ask from its gatherer's thread too
+    auto known = iconsByType_.constFind(type.name());
+    if (known == iconsByType_.cend()) {
+        const QIcon themed =
+            QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        known = iconsByType_.insert(type.name(), themed.isNull() ? icon(File) : themed);
+    }
+    return *known;
 }
 
 QString FileTypesByName::type(const QFileInfo& info) const {

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
 #include <QMimeDatabase>
+#include <QMutex>
 
 namespace qtbackend {
 
@@ -18,6 +21,11 @@ public:
 
 private:
     QMimeDatabase types_;
+    // A theme's icon is looked up in each of its folders, which takes long enough that a folder
+    // of a hundred files kept the dialog from taking keys for seconds; so once for each type (a
+    // few hundred at most).
+    mutable QMutex iconsLock_;
+    mutable QHash<QString, QIcon> iconsByType_;
 };
 
 }  // namespace qtbackend

@@ -1,6 +1,7 @@
 #include "toolkit/qt/paced_title.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include "toolkit/qt/qt_controls.h"
 #include "toolkit/qt/title_fit.h"
@@ -19,7 +20,13 @@ QString escapedTitle(const QString& title) {
 }  // namespace
 
 PacedTitle::PacedTitle(QWidget* window, toolkit::TickSchedule& schedule)
-    : window_(window), refresh_(schedule.createRefreshCall([this] { refresh(); })) {}
+    : window_(window),
+      moving_(window),
+      refresh_(schedule.createRefreshCall([this] { refresh(); })) {
+    rest_.setSingleShot(true);
+    rest_.setInterval(X11MovingTitle::kRest);
+    QObject::connect(&rest_, &QTimer::timeout, [this] { rested(); });
+}
 
 void PacedTitle::set(std::string_view title) {
     if (pacer_.set(title)) {
@@ -37,13 +44,38 @@ void PacedTitle::refresh() {
         send(*waiting);
     } else if (pacer_.inFlight()) {
         refresh_->request();
+    } else if (moving_.behind() && !rest_.isActive()) {
+        rest_.start();  // the run may have come to rest
     }
 }
 
 void PacedTitle::send(const std::string& title) {
-    window_->setWindowTitle(escapedTitle(fittedTitle(toQString(title))));
+    rest_.stop();
+    shown_ = fittedTitle(toQString(title));
+    if (!moving_.writeAlone(shown_)) {
+        writeBoth(shown_);
+    }
     receipt_.request();
     refresh_->request();
+}
+
+void PacedTitle::writeBoth(const QString& shown) {
+    const QString escaped = escapedTitle(shown);
+    // Titles written to one name alone passed Qt by, so it may think it shows this one already.
+    if (window_->windowTitle() == escaped && window_->windowHandle()) {
+        window_->windowHandle()->setTitle(window_->windowHandle()->title());
+    } else {
+        window_->setWindowTitle(escaped);
+    }
+    moving_.wroteBoth();
+}
+
+// No title followed for a while: the one shown goes to both names. One still on its way will
+// come to rest in its turn.
+void PacedTitle::rested() {
+    if (moving_.behind() && !pacer_.inFlight()) {
+        writeBoth(shown_);
+    }
 }
 
 }  // namespace qtbackend

@@ -5,11 +5,14 @@
 // of titles in the connection, which would drop it or block the program.
 #pragma once
 
+#include <QString>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "toolkit/qt/window_system_receipt.h"
+#include "toolkit/qt/x11_moving_title.h"
 #include "toolkit/tick_schedule.h"
 #include "toolkit/title_pacer.h"
 
@@ -26,10 +29,15 @@ public:
 private:
     void refresh();
     void send(const std::string& title);
+    void writeBoth(const QString& shown);
+    void rested();
 
     QWidget* window_;
     toolkit::TitlePacer pacer_;
     WindowSystemReceipt receipt_;
+    X11MovingTitle moving_;
+    QString shown_;  // the last title sent, as the window shows it
+    QTimer rest_;    // a title that stays this long is written to both names
     std::unique_ptr<toolkit::RefreshCall> refresh_;
 };
 

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
-#include <QScreen>
 
 #include "toolkit/qt/qt_file_dialog.h"
 #include "toolkit/qt/qt_tick_clock.h"
 #include "toolkit/qt/qt_translations.h"
 #include "toolkit/qt/qt_window.h"
+#include "toolkit/qt/screen_watch.h"
 #include "toolkit/qt/twips.h"
 
 static void initResources() {
@@ -54,11 +54,6 @@ void keepDescriptorsOffTheXConnection() {
     }
 }
 
-QRect screenGeometry() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
 }  // namespace
 
 struct QtPlatform::Application {
@@ -80,6 +75,7 @@ QtPlatform::QtPlatform(int& argc, char** argv) : application_(std::make_unique<A
     // The toolkit's own texts (the file dialog's) in the user's language.
     application_->translations = std::make_unique<QtTranslations>(QLocale());
     ticks_ = std::make_unique<QtTickClock>();
+    screens_ = std::make_unique<ScreenWatch>();
 }
 
 QtPlatform::~QtPlatform() = default;
@@ -91,7 +87,7 @@ int QtPlatform::run() {
 }
 
 std::unique_ptr<toolkit::Window> QtPlatform::createWindow(const layout::Window& layout) {
-    return std::make_unique<QtWindow>(layout, ticks_->schedule());
+    return std::make_unique<QtWindow>(layout, ticks_->schedule(), *screens_);
 }
 
 std::unique_ptr<toolkit::Timer> QtPlatform::createTimer(int interval) {
@@ -103,11 +99,11 @@ std::unique_ptr<toolkit::OpenFileDialog> QtPlatform::createOpenFileDialog(toolki
 }
 
 int QtPlatform::screenWidth() const {
-    return toTwips(screenGeometry().width());
+    return toTwips(screens_->screens().front().width);
 }
 
 int QtPlatform::screenHeight() const {
-    return toTwips(screenGeometry().height());
+    return toTwips(screens_->screens().front().height);
 }
 
 std::string QtPlatform::programFolder() const {

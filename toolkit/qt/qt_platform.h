@@ -8,6 +8,7 @@
 namespace qtbackend {
 
 class QtTickClock;
+class ScreenWatch;
 
 class QtPlatform : public toolkit::Platform {
 public:
@@ -30,6 +31,7 @@ private:
     struct Application;
     std::unique_ptr<Application> application_;
     std::unique_ptr<QtTickClock> ticks_;
+    std::unique_ptr<ScreenWatch> screens_;
 };
 
 }  // namespace qtbackend

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "toolkit/qt/qt_controls.h"
+#include "toolkit/qt/screen_watch.h"
 #include "toolkit/qt/twips.h"
 #include "toolkit/qt/x11_hints.h"
 #include "toolkit/tab_order.h"
@@ -261,8 +262,12 @@ private:
     QtWindow& owner_;
 };
 
-QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule)
-    : layout_(layout), widget_(new WindowWidget(*this)), pacedTitle_(widget_, schedule) {
+QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule,
+                   ScreenWatch& screens)
+    : layout_(layout),
+      screens_(screens),
+      widget_(new WindowWidget(*this)),
+      pacedTitle_(widget_, schedule) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (!layout.showInTaskbar) {
         // A window with nothing to type into leaves the keyboard with the window that opened it.
@@ -285,9 +290,11 @@ QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule
     buildControls();
     restoreLayout();
     watchForNewFrames(widget_, [this](bool framed) { reframed(framed); });
+    screens_.add(this);
 }
 
 QtWindow::~QtWindow() {
+    screens_.remove(this);
     delete widget_;
 }
 
@@ -326,12 +333,13 @@ void QtWindow::restoreLayout() {
     setTitle(layout_.title);
     outerWidth_.reset();
     outerHeight_.reset();
+    asked_ = {};
     framedCorner_.reset();
     unframed_ = false;
     // Qt never maps a window of zero size, so one pixel is as short as a client area gets.
     widget_->setFixedSize(std::max(1, toPixels(layout_.clientWidth)),
                           std::max(1, toPixels(layout_.clientHeight)));
-    moveFrame(QPoint(toPixels(layout_.left), toPixels(layout_.top)));
+    moveFrame(origin() + QPoint(toPixels(layout_.left), toPixels(layout_.top)));
 }
 
 void QtWindow::setTitle(std::string_view title) {
@@ -370,6 +378,41 @@ void QtWindow::frameChanged() {
     } else {
         framedCorner_ = widget_->geometry().topLeft() - QPoint(margins.left(), margins.top());
     }
+}
+
+// Window managers rearrange windows of their own accord when the screens change (icewm puts those
+// it finds off every screen in a row at the top left), and may do so after the program has placed
+// its windows for the new screens, without telling them; for two seconds after a change the
+// window is looked at every 50 ms, and goes back to the program's place a few times at most.
+void QtWindow::holdCorner(QPoint corner) {
+    held_ = Held{corner, 5};
+    auto* watch = new QTimer(widget_);
+    watch->setInterval(50);
+    const auto look = [this, watch, hold = ++holds_, looks = 0]() mutable {
+        if (hold != holds_ || ++looks == 40) {
+            if (hold == holds_) {
+                held_.reset();
+            }
+            watch->stop();
+            watch->deleteLater();
+            return;
+        }
+        keepHeldCorner();
+    };
+    QObject::connect(watch, &QTimer::timeout, watch, look);
+    watch->start();
+}
+
+void QtWindow::keepHeldCorner() {
+    if (!held_ || held_->tries == 0 || !widget_->isVisible() || !knownFrame_ || pendingCorner_) {
+        return;
+    }
+    const QPoint client = clientCorner(widget_).value_or(widget_->geometry().topLeft());
+    if (client - QPoint(knownFrame_->left(), knownFrame_->top()) == held_->corner) {
+        return;
+    }
+    --held_->tries;
+    widget_->windowHandle()->setFramePosition(held_->corner);
 }
 
 // A window manager that starts (after another ended, or taking over from it) frames the window
@@ -411,12 +454,23 @@ QPoint QtWindow::corner() const {
     return widget_->isVisible() ? widget_->frameGeometry().topLeft() : widget_->pos();
 }
 
+QPoint QtWindow::origin() const {
+    const toolkit::Rect& primary = screens_.screens().front();
+    return {primary.left, primary.top};
+}
+
+toolkit::Rect QtWindow::outer() const {
+    const QMargins margins = frame();
+    return {corner().x(), corner().y(), widget_->width() + margins.left() + margins.right(),
+            widget_->height() + margins.top() + margins.bottom()};
+}
+
 int QtWindow::left() const {
-    return toTwips(corner().x());
+    return toTwips(corner().x() - origin().x());
 }
 
 int QtWindow::top() const {
-    return toTwips(corner().y());
+    return toTwips(corner().y() - origin().y());
 }
 
 int QtWindow::width() const {
@@ -430,11 +484,13 @@ int QtWindow::height() const {
 }
 
 void QtWindow::setLeft(int twips) {
-    moveFrame(QPoint(toPixels(twips), corner().y()));
+    asked_.left = twips;
+    moveFrame(QPoint(origin().x() + toPixels(twips), corner().y()));
 }
 
 void QtWindow::setTop(int twips) {
-    moveFrame(QPoint(corner().x(), toPixels(twips)));
+    asked_.top = twips;
+    moveFrame(QPoint(corner().x(), origin().y() + toPixels(twips)));
 }
 
 // Qt places the frame's corner only on a framed window; before that (and again on each opening,
@@ -455,6 +511,7 @@ void QtWindow::moveFrame(QPoint corner) {
 
 void QtWindow::setWidth(int twips) {
     outerWidth_ = twips;
+    asked_.width = twips;
     applySize();
 }
 
@@ -493,6 +550,7 @@ void QtWindow::watchForFrame() {
 
 void QtWindow::show() {
     if (!open_) {
+        seen_ = screens_.screens();
         restoreLayout();
         if (load_) {
             load_();
@@ -524,6 +582,23 @@ void QtWindow::close() {
     closing_ = true;
     widget_->close();
     closing_ = false;
+}
+
+// The window's place is asked for anew, as the program asked for it, so that the frame known and
+// the window manager's answer apply to it as they do when the window opens.
+void QtWindow::screensChanged() {
+    if (!open_) {
+        return;
+    }
+    const toolkit::Screens& now = screens_.screens();
+    const bool acrossTop = asked_.acrossTop(toTwips(seen_.front().width));
+    const toolkit::Refit refit = toolkit::refit(outer(), acrossTop, seen_, now);
+    seen_ = now;
+    const QPoint before = corner();
+    toolkit::place(*this, refit, toTwips(now.front().width), toTwips(now.front().height));
+    holdCorner(refit == toolkit::Refit::Keep
+                   ? before
+                   : origin() + QPoint(toPixels(*asked_.left), toPixels(*asked_.top)));
 }
 
 toolkit::Control& QtWindow::control(std::string_view name) {

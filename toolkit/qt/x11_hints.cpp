@@ -198,6 +198,20 @@ std::optional<QMargins> statedFrame(QWidget* window) {
     return std::nullopt;
 }
 
+std::optional<QPoint> clientCorner(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const ReplyPtr<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, rootOf(connection), 0, 0), nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
 void minimizeWithoutButton(QWidget* window) {
     xcb_connection_t* connection = x11Connection();
     if (!connection) {
@@ -239,6 +253,10 @@ std::optional<QMargins> statedFrame(QWidget*) {
     return std::nullopt;
 }
 void watchForNewFrames(QWidget*, std::function<void(bool)>) {}
+
+std::optional<QPoint> clientCorner(QWidget*) {
+    return std::nullopt;
+}
 
 void minimizeWithoutButton(QWidget* window) {
     window->showMinimized();

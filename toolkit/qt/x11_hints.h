@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,11 @@ void keepOffTaskbar(QWidget* window);
 // this window none (it drew no title bar). Nothing while it has not said, where it publishes no
 // frame extents, and on other window systems; then the window's geometry tells.
 std::optional<QMargins> statedFrame(QWidget* window);
+
+// On X11, where the window's client area lies on the screen as the X server has it. Qt's account
+// lags behind a window manager that moves a frame without telling the window, as icewm does when
+// it rearranges windows after the screens change. Nothing on other window systems.
+std::optional<QPoint> clientCorner(QWidget* window);
 
 // Minimizes a window whose title bar has no buttons. Qt leaves the minimize function out of such
 // a window's Motif hints, and window managers that honour them refuse the request; the function

@@ -7,6 +7,7 @@
 
 #include "text/wide.h"
 #include "toolkit/win32/host_window.h"
+#include "toolkit/win32/monitors.h"
 #include "toolkit/win32/node.h"
 #include "toolkit/win32/twips.h"
 #include "toolkit/win32/win32_controls.h"
@@ -123,11 +124,11 @@ std::unique_ptr<toolkit::OpenFileDialog> Win32Platform::createOpenFileDialog(
 }
 
 int Win32Platform::screenWidth() const {
-    return toTwips(GetSystemMetrics(SM_CXSCREEN), systemDpi());
+    return toTwips(monitors().front().width, systemDpi());
 }
 
 int Win32Platform::screenHeight() const {
-    return toTwips(GetSystemMetrics(SM_CYSCREEN), systemDpi());
+    return toTwips(monitors().front().height, systemDpi());
 }
 
 std::string Win32Platform::programFolder() const {

@@ -12,6 +12,7 @@
 
 #include "text/wide.h"
 #include "toolkit/tab_order.h"
+#include "toolkit/win32/monitors.h"
 #include "toolkit/win32/twips.h"
 
 namespace win32backend {
@@ -242,8 +243,11 @@ void Win32Window::restoreLayout() {
     setTitle(layout_.title);
     RECT rect = {0, 0, toPixels(layout_.clientWidth, dpi_), toPixels(layout_.clientHeight, dpi_)};
     outerRectForDpi(rect, style_, exStyle_, dpi_);
-    SetWindowPos(hwnd_, nullptr, toPixels(layout_.left, dpi_), toPixels(layout_.top, dpi_),
-                 rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT corner = origin();
+    SetWindowPos(hwnd_, nullptr, corner.x + toPixels(layout_.left, dpi_),
+                 corner.y + toPixels(layout_.top, dpi_), rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    asked_ = {};
     lastFocus_ = nullptr;
 }
 
@@ -278,12 +282,17 @@ void Win32Window::setOuter(const RECT& rect) {
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+POINT Win32Window::origin() const {
+    const toolkit::Rect primary = monitors().front();
+    return {primary.left, primary.top};
+}
+
 int Win32Window::left() const {
-    return toTwips(outer().left, dpi_);
+    return toTwips(outer().left - origin().x, dpi_);
 }
 
 int Win32Window::top() const {
-    return toTwips(outer().top, dpi_);
+    return toTwips(outer().top - origin().y, dpi_);
 }
 
 int Win32Window::width() const {
@@ -297,18 +306,21 @@ int Win32Window::height() const {
 }
 
 void Win32Window::setLeft(int twips) {
+    asked_.left = twips;
     RECT rect = outer();
-    OffsetRect(&rect, toPixels(twips, dpi_) - rect.left, 0);
+    OffsetRect(&rect, origin().x + toPixels(twips, dpi_) - rect.left, 0);
     setOuter(rect);
 }
 
 void Win32Window::setTop(int twips) {
+    asked_.top = twips;
     RECT rect = outer();
-    OffsetRect(&rect, 0, toPixels(twips, dpi_) - rect.top);
+    OffsetRect(&rect, 0, origin().y + toPixels(twips, dpi_) - rect.top);
     setOuter(rect);
 }
 
 void Win32Window::setWidth(int twips) {
+    asked_.width = twips;
     RECT rect = outer();
     rect.right = rect.left + toPixels(twips, dpi_);
     setOuter(rect);
@@ -336,6 +348,7 @@ bool Win32Window::minimized() const {
 
 void Win32Window::show() {
     if (!open_) {
+        seen_ = monitors();
         restoreLayout();
         fire(load_);
         open_ = true;
@@ -354,6 +367,22 @@ void Win32Window::close() {
     }
     open_ = false;
     ShowWindow(hwnd_, SW_HIDE);
+}
+
+// The display changed (its resolution, a monitor that came or went, another primary): an open
+// window keeps to the monitors as toolkit::refit says.
+void Win32Window::screensChanged() {
+    if (!open_) {
+        return;
+    }
+    const toolkit::Screens now = monitors();
+    const RECT rect = outer();
+    const toolkit::Rect place{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    const bool acrossTop = asked_.acrossTop(toTwips(seen_.front().width, systemDpi()));
+    const toolkit::Refit refit = toolkit::refit(place, acrossTop, seen_, now);
+    seen_ = now;
+    toolkit::place(*this, refit, toTwips(now.front().width, systemDpi()),
+                   toTwips(now.front().height, systemDpi()));
 }
 
 bool Win32Window::keyDown(WPARAM key) {
@@ -445,6 +474,9 @@ bool Win32Window::message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
             result = 0;
             return true;
         }
+        case WM_DISPLAYCHANGE:
+            screensChanged();
+            return false;
         case WM_SETFOCUS: {
             const HWND target = lastFocus_ ? lastFocus_ : firstFocus_;
             if (target) {

@@ -1,4 +1,5 @@
-// A top-level window built from its layout.
+// A top-level window built from its layout. Positions are measured from the primary monitor's top
+// left corner, which is the virtual screen's origin on Windows.
 #pragma once
 
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/layout.h"
+#include "toolkit/screens.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/alarm_clock.h"
 #include "toolkit/win32/node.h"
@@ -71,12 +73,16 @@ private:
     HFONT font(const layout::Font& font);
     RECT outer() const;
     void setOuter(const RECT& rect);
+    POINT origin() const;  // the primary monitor's top left corner
+    void screensChanged();
 
     const layout::Window& layout_;
     HWND hwnd_;
     int dpi_ = 96;
     DWORD style_, exStyle_;
     std::string title_;
+    toolkit::AskedPlace asked_;
+    toolkit::Screens seen_;  // the monitors as they were when the window last looked
     std::unique_ptr<PacedTitle> pacedTitle_;
     std::vector<std::unique_ptr<Node>> nodes_;
     std::map<std::string, toolkit::Control*, std::less<>> controls_;

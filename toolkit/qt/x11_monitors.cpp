@@ -1,0 +1,121 @@
+#include "toolkit/qt/x11_monitors.h"
+
+#include "toolkit/qt/x11_hints.h"
+
+#ifdef PERIMO_X11
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#endif
+
+namespace qtbackend {
+
+#ifdef PERIMO_X11
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+
+// The first event number of RandR on this connection, or nothing without RandR 1.5. The server
+// is asked once.
+std::optional<int> randrEvents(xcb_connection_t* connection) {
+    static const std::optional<int> firstEvent = [connection]() -> std::optional<int> {
+        const xcb_query_extension_reply_t* randr =
+            xcb_get_extension_data(connection, &xcb_randr_id);
+        if (!randr || !randr->present) {
+            return std::nullopt;
+        }
+        const std::unique_ptr<xcb_randr_query_version_reply_t, FreeReply> version(
+            xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5),
+                                          nullptr));
+        if (!version || (version->major_version == 1 && version->minor_version < 5)) {
+            return std::nullopt;
+        }
+        return randr->first_event;
+    }();
+    return firstEvent;
+}
+
+class RandrWatch final : public QAbstractNativeEventFilter {
+public:
+    RandrWatch(int firstEvent, std::function<void()> changed)
+        : firstEvent_(firstEvent), changed_(std::move(changed)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const int event = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F;
+        if (event == firstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
+            event == firstEvent_ + XCB_RANDR_NOTIFY) {
+            changed_();
+        }
+        return false;  // Qt keeps its own account
+    }
+
+private:
+    int firstEvent_;
+    std::function<void()> changed_;
+};
+
+}  // namespace
+
+std::optional<toolkit::Screens> x11Monitors() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !randrEvents(connection)) {
+        return std::nullopt;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_randr_get_monitors_reply_t, FreeReply> reply(
+        xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1),
+                                     nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    toolkit::Screens monitors;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
+        const toolkit::Rect rect{it.data->x, it.data->y, it.data->width, it.data->height};
+        if (it.data->primary) {
+            monitors.insert(monitors.begin(), rect);
+        } else {
+            monitors.push_back(rect);
+        }
+    }
+    if (monitors.empty()) {
+        return std::nullopt;
+    }
+    return monitors;
+}
+
+std::unique_ptr<QAbstractNativeEventFilter> watchX11Monitors(std::function<void()> changed) {
+    xcb_connection_t* connection = x11Connection();
+    const std::optional<int> firstEvent = connection ? randrEvents(connection) : std::nullopt;
+    if (!firstEvent) {
+        return nullptr;
+    }
+    return std::make_unique<RandrWatch>(*firstEvent, std::move(changed));
+}
+
+#else
+
+std::optional<toolkit::Screens> x11Monitors() {
+    return std::nullopt;
+}
+
+std::unique_ptr<QAbstractNativeEventFilter> watchX11Monitors(std::function<void()>) {
+    return nullptr;
+}
+
+#endif
+
+}  // namespace qtbackend

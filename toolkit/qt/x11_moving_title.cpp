@@ -1,0 +1,136 @@
+#include "toolkit/qt/x11_moving_title.h"
+
+#include <QWidget>
+
+#ifdef PERIMO_X11
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>  // xcb_poll_for_reply
+
+#include <QByteArray>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/qt/x11_hints.h"
+#endif
+
+namespace qtbackend {
+
+#ifdef PERIMO_X11
+
+namespace {
+
+struct Atoms {
+    xcb_atom_t netWmName = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t netSupported = XCB_ATOM_NONE;
+};
+
+// Asked once, as the program's first window is made.
+const Atoms& atoms(xcb_connection_t* connection) {
+    static const Atoms known = [connection] {
+        const char* names[] = {"_NET_WM_NAME", "UTF8_STRING", "_NET_SUPPORTED"};
+        xcb_intern_atom_cookie_t cookies[3];
+        for (int i = 0; i < 3; ++i) {
+            cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
+        }
+        xcb_atom_t found[3];
+        for (int i = 0; i < 3; ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+        return Atoms{found[0], found[1], found[2]};
+    }();
+    return known;
+}
+
+}  // namespace
+
+X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window) {
+    if (xcb_connection_t* connection = x11Connection()) {
+        atoms(connection);
+    }
+}
+
+X11MovingTitle::~X11MovingTitle() {
+    if (asking_) {
+        if (xcb_connection_t* connection = x11Connection()) {
+            xcb_discard_reply(connection, asking_);
+        }
+    }
+}
+
+bool X11MovingTitle::writeAlone(const QString& title) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool moving = now - lastTitle_ < kRest;
+    lastTitle_ = now;
+    hearWhetherNameRead();
+    xcb_connection_t* connection = x11Connection();
+    const auto id = static_cast<xcb_window_t>(window_->internalWinId());
+    // Qt shows the application's name for an empty title; that one goes through Qt.
+    if (!connection || !nameRead_ || !moving || title.isEmpty() || !id ||
+        now - lastBoth_ >= kWmNameEvery) {
+        return false;
+    }
+    const QByteArray utf8 = title.toUtf8();
+    const Atoms& known = atoms(connection);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, known.netWmName, known.utf8String,
+                        8, utf8.size(), utf8.constData());
+    behind_ = true;  // the receipt asked for next goes with it, in one write
+    return true;
+}
+
+void X11MovingTitle::wroteBoth() {
+    lastBoth_ = std::chrono::steady_clock::now();
+    behind_ = false;
+    askWhetherNameRead();
+}
+
+// The window manager may change while the program runs, so the question goes again with each
+// title written to both names; the answer is read when it has come, never waited for.
+void X11MovingTitle::askWhetherNameRead() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || asking_) {
+        return;
+    }
+    const Atoms& known = atoms(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    asking_ = xcb_get_property(connection, 0, root, known.netSupported, XCB_ATOM_ATOM, 0, 4096)
+                  .sequence;
+    xcb_flush(connection);
+}
+
+void X11MovingTitle::hearWhetherNameRead() {
+    xcb_connection_t* connection = x11Connection();
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!asking_ || !connection || !xcb_poll_for_reply(connection, asking_, &answer, &error)) {
+        return;
+    }
+    asking_ = 0;
+    nameRead_ = false;
+    const auto* reply = static_cast<const xcb_get_property_reply_t*>(answer);
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* listed = static_cast<const xcb_atom_t*>(
+            xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count && !nameRead_; ++i) {
+            nameRead_ = listed[i] == atoms(connection).netWmName;
+        }
+    }
+    std::free(answer);
+    std::free(error);
+}
+
+#else
+
+X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window) {}
+X11MovingTitle::~X11MovingTitle() = default;
+bool X11MovingTitle::writeAlone(const QString&) {
+    return false;
+}
+void X11MovingTitle::wroteBoth() {}
+
+#endif
+
+}  // namespace qtbackend

@@ -1,0 +1,51 @@
+// A moving title at a lower cost on X11. Qt writes each title twice, to _NET_WM_NAME (UTF-8, the
+// name EWMH window managers and taskbars show) and to WM_NAME (through a conversion to the
+// locale's compound text, for ICCCM's readers), and each write wakes the X server, the window
+// manager and the program again. While titles follow each other quickly this writes only
+// _NET_WM_NAME, where the window manager says it reads that (it lists it in _NET_SUPPORTED), and
+// leaves the writing of both to Qt for the first title of a run, for one title every half second
+// meanwhile, so a reader of WM_NAME alone is never far behind, and for the title the run rests
+// at. Everywhere else (Wayland, offscreen, a window manager that reads WM_NAME alone) Qt writes
+// every title.
+#pragma once
+
+#include <QString>
+#include <chrono>
+
+class QWidget;
+
+namespace qtbackend {
+
+class X11MovingTitle {
+public:
+    // How long a title stays for the run to count as resting; a title that follows the last one
+    // sooner is part of a moving run.
+    static constexpr std::chrono::milliseconds kRest{100};
+    // How often WM_NAME follows a moving run.
+    static constexpr std::chrono::milliseconds kWmNameEvery{500};
+
+    explicit X11MovingTitle(QWidget* window);
+    X11MovingTitle(const X11MovingTitle&) = delete;
+    X11MovingTitle& operator=(const X11MovingTitle&) = delete;
+    ~X11MovingTitle();
+
+    // Writes the title (as Qt would give it, markers already read) to _NET_WM_NAME alone and
+    // returns true when that shows it; false when Qt is to write it, and then wroteBoth() follows.
+    bool writeAlone(const QString& title);
+    void wroteBoth();
+    // Whether WM_NAME is behind the title shown.
+    bool behind() const { return behind_; }
+
+private:
+    void askWhetherNameRead();
+    void hearWhetherNameRead();
+
+    QWidget* window_;
+    std::chrono::steady_clock::time_point lastTitle_{};
+    std::chrono::steady_clock::time_point lastBoth_{};
+    bool behind_ = false;
+    bool nameRead_ = false;    // the window manager said it reads _NET_WM_NAME
+    unsigned int asking_ = 0;  // the sequence of the question not yet answered, or 0
+};
+
+}  // namespace qtbackend
