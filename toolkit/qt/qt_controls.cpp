@@ -66,11 +66,19 @@ void ButtonWidget::click() {
 }
 
 std::string FrameWidget::caption() const {
-    return title().toStdString();
+    return caption_.toStdString();
 }
 
 void FrameWidget::setCaption(std::string_view caption) {
-    setTitle(toQString(caption));
+    caption_ = toQString(caption);
+    if (captionShown_) {
+        setTitle(caption_);
+    }
+}
+
+void FrameWidget::showCaption() {
+    captionShown_ = true;
+    setTitle(caption_);
 }
 
 void FrameWidget::click() {
@@ -128,7 +136,7 @@ void LineWidget::paintEvent(QPaintEvent*) {
 }
 
 PictureWidget::PictureWidget(QWidget* parent, const QString& resource, bool border)
-    : QFrame(parent), renderer_(resource) {
+    : QFrame(parent), resource_(resource) {
     if (border) {
         setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     }
@@ -136,9 +144,12 @@ PictureWidget::PictureWidget(QWidget* parent, const QString& resource, bool bord
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
+    if (!renderer_) {
+        renderer_ = std::make_unique<QSvgRenderer>(resource_);
+    }
     QPainter painter(this);
     painter.setClipRect(contentsRect());
-    renderer_.render(&painter, QRectF(contentsRect().topLeft(), renderer_.defaultSize()));
+    renderer_->render(&painter, QRectF(contentsRect().topLeft(), renderer_->defaultSize()));
 }
 
 }  // namespace qtbackend

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <memory>
 
 #include "toolkit/layout.h"
 #include "toolkit/toolkit.h"
@@ -45,6 +46,9 @@ private:
     toolkit::Handler click_;
 };
 
+// A group box measures its caption in its font, and the first measure loads the font database;
+// so the caption waits until the window is on screen (showCaption), and the window does not wait
+// for the fonts.
 class FrameWidget final : public QGroupBox, public toolkit::Control {
 public:
     explicit FrameWidget(QWidget* parent) : QGroupBox(parent) {}
@@ -52,9 +56,12 @@ public:
     void setCaption(std::string_view caption) override;
     void onClick(toolkit::Handler handler) override { click_ = std::move(handler); }
     void click() override;
+    void showCaption();
 
 private:
     toolkit::Handler click_;
+    QString caption_;
+    bool captionShown_ = false;
 };
 
 class ScrollBarWidget final : public QScrollBar, public toolkit::ScrollBar {
@@ -84,7 +91,8 @@ private:
     QColor colour_;
 };
 
-// A picture drawn at its own size from vector artwork, so it stays sharp at any device scale.
+// A picture drawn at its own size from vector artwork, so it stays sharp at any device scale. The
+// artwork is read when the picture is first drawn: the about panel's pictures are hidden at start.
 class PictureWidget final : public QFrame {
 public:
     PictureWidget(QWidget* parent, const QString& resource, bool border);
@@ -93,7 +101,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSvgRenderer renderer_;
+    QString resource_;
+    std::unique_ptr<QSvgRenderer> renderer_;
 };
 
 }  // namespace qtbackend

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
 #include <utility>
@@ -48,6 +52,23 @@ QMargins guessedFrame(QWidget* widget) {
     return {border, border + titleBar, border, border};
 }
 
+// A window's icon drawn from its artwork at the sizes Qt hands the window manager. QIcon would
+// draw it through its SVG engine, a plugin loaded before the window can show; and read as
+// pictures, it would have Qt load every image-format plugin to ask which reads them.
+QIcon drawnIcon(const QString& artwork) {
+    QSvgRenderer renderer(artwork);
+    QIcon icon;
+    for (const int size : {16, 32, 64, 128}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 QFont toQFont(const layout::Font& font, const QFont& base) {
     QFont result = base;
     result.setFamilies({QString::fromUtf8(font.family)});
@@ -65,7 +86,7 @@ struct Made {
 
 Made makeFrame(QWidget* parent, const layout::Control& row) {
     auto* frame = new FrameWidget(parent);
-    frame->setTitle(QString::fromUtf8(row.caption));
+    frame->setCaption(row.caption);
     return {frame, frame};
 }
 
@@ -264,7 +285,7 @@ QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule
         widget_->setAutoFillBackground(true);
     }
     if (layout.icon) {
-        widget_->setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(layout.icon)));
+        widget_->setWindowIcon(drawnIcon(QStringLiteral(":/icons/%1.svg").arg(layout.icon)));
     }
     buildControls();
     restoreLayout();
@@ -540,6 +561,10 @@ void QtWindow::show() {
             keyboardOwner_ = QApplication::activeWindow();
         }
         widget_->show();
+        // The window system has the window now; what needs the fonts comes after it.
+        for (FrameWidget* frame : widget_->findChildren<FrameWidget*>()) {
+            frame->showCaption();
+        }
         watchForFrame();
         if (firstFocus_) {
             firstFocus_->setFocus();

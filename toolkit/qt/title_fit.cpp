@@ -10,6 +10,11 @@ namespace qtbackend {
 
 namespace {
 
+// Titles no longer than this go as they are, whether or not all of them could show: so few
+// characters cost the window system nothing to lay out, and measuring the title font loads the
+// font database, which the resting title a window opens with need not wait for.
+constexpr qsizetype kAlwaysFits = 64;
+
 int widestScreen() {
     int widest = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -45,6 +50,9 @@ bool takesNoRoom(char32_t c) {
 }  // namespace
 
 QString fittedTitle(const QString& title) {
+    if (title.size() <= kAlwaysFits) {
+        return title;
+    }
     const int widest = widestScreen();
     if (widest <= 0) {
         return title;

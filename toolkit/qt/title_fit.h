@@ -10,7 +10,8 @@ namespace qtbackend {
 
 // The title cut after the most characters the widest screen of the session could show in one
 // title bar, were each as narrow as the title font's narrowest; characters that take no room
-// (combining marks, format characters) are kept with the one before them.
+// (combining marks, format characters) are kept with the one before them. A short title goes whole
+// without measuring the font.
 QString fittedTitle(const QString& title);
 
 }  // namespace qtbackend

@@ -5,11 +5,15 @@
 #include <QAccessible>
 #include <QDialog>
 #include <QDropEvent>
+#include <QFrame>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
 
@@ -25,6 +29,21 @@ using testing_support::mainWidget;
 using testing_support::showActive;
 using testing_support::TestPlatform;
 namespace names = form1_controls;
+
+namespace {
+
+// How many colours a picture holds: one or two for a blank one.
+int colours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            seen.insert(image.pixel(x, y));
+        }
+    }
+    return int(seen.size());
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -48,10 +67,14 @@ private slots:
     }
 
     // Every row of the layout table becomes a widget at its twips position, in pixels at 96 dots
-    // per inch, with its caption.
+    // per inch, with its caption. A frame's caption goes on as the window shows (measuring it loads
+    // the fonts, which the window does not wait for); the layer has it from the start.
     void laysOutEveryControlWithItsCaption() {
         TestPlatform platform;
         Form1 form(platform);
+        QCOMPARE(form.Frame2.caption(), std::string(kFrame2Caption));
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWidget(form)));
         for (const layout::Control& row : form1Layout().controls) {
             if (row.kind == layout::Kind::Line) {
                 continue;  // its numbers are two end points, not a rectangle
@@ -112,6 +135,26 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(child(form, names::Label11))
                      ->text(QAccessible::Name),
                  QStringLiteral("スピード 500 ミリ秒"));
+    }
+
+    // The icon goes to the window manager at the sizes Qt hands it, drawn; the about panel's
+    // pictures, read only once the panel is first drawn, show there.
+    void drawsTheIconAndTheAboutPanelsPictures() {
+        TestPlatform platform;
+        Form1 form(platform);
+        const QIcon icon = mainWidget(form)->windowIcon();
+        QCOMPARE(icon.availableSizes(),
+                 QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(64, 64), QSize(128, 128)}));
+        QVERIFY(colours(icon.pixmap(QSize(32, 32)).toImage()) > 2);
+
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWidget(form)));
+        form.Command3Ver_Click();
+        for (const char* name : {names::Picture1, names::Picture2}) {
+            auto* picture = child<QFrame>(form, name);
+            QTRY_VERIFY2(picture->visibleRegion().boundingRect() == picture->rect(), name);
+            QVERIFY2(colours(picture->grab(picture->contentsRect()).toImage()) > 2, name);
+        }
     }
 
     void tabOrderFollowsTheLayout() {
