@@ -106,9 +106,13 @@ bool QtOpenFileDialog::showOpen() {
     delete dialog;
     // The dialog's icons (its buttons', its list's, its header's) are made anew with each dialog,
     // and what they drew stays in Qt's shared pixmap cache under keys that no later icon asks for,
-    // until the cache's 10 MB is full: some 13 kB for each opening. What the rest of the program
-    // keeps there is little, and drawn again at its next paint.
-    QPixmapCache::clear();
+    // until the cache's 10 MB is full: some 13 kB for each opening. A limit of nothing empties the
+    // cache; what the rest of the program keeps there is little, and drawn again at its next
+    // paint. (QPixmapCache::clear() would also stop the cache's timer, which drops the names of
+    // the pixmaps gone, and those would then stay for good.)
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(0);
+    QPixmapCache::setCacheLimit(limit);
     if (path.isEmpty()) {
         return !cancelError_;
     }
