@@ -191,10 +191,11 @@ dialog_active() {
 path_keys=()
 
 # Opens the file dialog by its access key and types the path into it; sets dialog_title and
-# dialog_role to what the dialog showed.
+# dialog_role to what the dialog showed. False when no dialog opened (where fail does not end the
+# script).
 load_file() {
     keys alt+s
-    wait_until "open-file dialog opening with the keyboard" dialog_active
+    wait_until "open-file dialog opening with the keyboard" dialog_active || return 1
     local dialog
     dialog=$(active_window_of_app)
     dialog_title=$(title_of "$dialog")

@@ -2,11 +2,11 @@
 # start, and the CPU time a process has used. Sourced; needs jq.
 
 # A one-line text of 2 MB: full-width numbered fields of 8 characters ("０００００１２・"),
-# so a title tells where in the text it starts.
+# so a title tells where in the text it starts. A second argument gives another number of fields.
 long_text() {
-    awk 'BEGIN {
+    awk -v fields="${2:-87000}" 'BEGIN {
         split("０ １ ２ ３ ４ ５ ６ ７ ８ ９", digit, " ")
-        for (i = 0; i < 87000; ++i) {
+        for (i = 0; i < fields; ++i) {
             n = sprintf("%07d", i)
             for (j = 1; j <= 7; ++j) printf "%s", digit[substr(n, j, 1) + 1]
             printf "・"

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPixmapCache>
 #include <QRegularExpression>
 
 #include "toolkit/qt/qt_controls.h"
@@ -103,6 +104,15 @@ bool QtOpenFileDialog::showOpen() {
     folder_ = path.isEmpty() ? dialog->directory().absolutePath() : QFileInfo(path).absolutePath();
     geometry_ = dialog->saveGeometry();
     delete dialog;
+    // The dialog's icons (its buttons', its list's, its header's) are made anew with each dialog,
+    // and what they drew stays in Qt's shared pixmap cache under keys that no later icon asks for,
+    // until the cache's 10 MB is full: some 13 kB for each opening. A limit of nothing empties the
+    // cache; what the rest of the program keeps there is little, and drawn again at its next
+    // paint. (QPixmapCache::clear() would also stop the cache's timer, which drops the names of
+    // the pixmaps gone, and those would then stay for good.)
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(0);
+    QPixmapCache::setCacheLimit(limit);
     if (path.isEmpty()) {
         return !cancelError_;
     }

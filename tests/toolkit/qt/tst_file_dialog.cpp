@@ -1,4 +1,7 @@
 // The Qt open-file dialog behind the layer, driven as a person would drive it.
+// For QPixmapCache::totalUsed(), which Qt exports for its own tests.
+#define Q_TEST_QPIXMAPCACHE
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -258,6 +262,35 @@ private slots:
         QVERIFY(!watched(dir.path()));
         for (const QWidget* window : QApplication::topLevelWidgets()) {
             QVERIFY2(!window->isVisible(), window->metaObject()->className());
+        }
+    }
+
+    // Each dialog's icons are made with it, and what they drew would stay in Qt's shared pixmap
+    // cache, under keys no later icon asks for, until its 10 MB were full: some 13 kB an opening.
+    void aClosedDialogLeavesNoPixmapsBehind() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("a.txt")));  // for an icon in the list
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QWidget owner;
+        qtbackend::QtOpenFileDialog dialog(&owner);
+        dialog.setFilter(kFilter);
+        dialog.setCancelError(true);
+        const int before = QPixmapCache::totalUsed();
+        for (int opening = 1; opening <= 3; ++opening) {
+            int whileUp = 0;
+            whenDialogShows([&](QFileDialog* d) {
+                auto* model = d->findChild<QFileSystemModel*>();
+                QVERIFY(model);
+                QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+                d->setDirectory(dir.path());
+                QVERIFY(loaded.count() > 0 || loaded.wait(10000));
+                d->grab();  // paints everything it shows, icons and all
+                whileUp = QPixmapCache::totalUsed();
+                d->reject();
+            });
+            QVERIFY(!dialog.showOpen());
+            QVERIFY2(whileUp > before, "the dialog's icons drew nothing into the cache");
+            QCOMPARE_LE(QPixmapCache::totalUsed(), before);
         }
     }
 };
