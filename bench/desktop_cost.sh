@@ -88,19 +88,10 @@ measure() {
         BEGIN { printf "%.6f %.6f %.6f %.1f\n", used(p), used(x), used(w), c / e }'
 }
 
-# In a quiet folder of its own, away from /tmp, where other programs' files come and go.
-text=$(mktemp -d /var/tmp/perimo-bench.XXXXXX)
-trap 'cleanup; rm -rf "$text"' EXIT
-long_text "$text/long.txt"
-start_desktop
-start_perimo
-
-# The speed target for 180 ms, then the text; then Tab and Home take the speed bar to Max.
-click_twips $((30 + 1290 + 120)) $((1080 + 110))
-start_spy "$main"
-load_until_running "$main" "$text/long.txt"
-kill "$spy_pid"
+trap 'cleanup; rm -rf "${text:-}"' EXIT
+start_desktop_running_long_text
 read -r p180 x180 w180 r180 < <(measure)
+# Tab and Home take the speed bar to Max.
 keys Tab Home
 sleep 1
 read -r pmax xmax wmax rmax < <(measure)

@@ -71,17 +71,9 @@ client_turn() {
     client_titles+=("$titles") client_ticks+=("$(echo "$p + $x + $w" | bc)")
 }
 
-# In a quiet folder of its own, away from /tmp, where other programs' files come and go.
-text=$(mktemp -d /var/tmp/perimo-bench.XXXXXX)
-trap 'kill -CONT "${app:-}" 2>/dev/null; cleanup; rm -rf "$text"' EXIT
-long_text "$text/long.txt"
-start_desktop
-start_perimo
-# The speed target for 180 ms, then the text; then Tab and Home take the speed bar to Max.
-click_twips $((30 + 1290 + 120)) $((1080 + 110))
-start_spy "$main"
-load_until_running "$main" "$text/long.txt"
-kill "$spy_pid"
+trap 'kill -CONT "${app:-}" 2>/dev/null; cleanup; rm -rf "${text:-}"' EXIT
+start_desktop_running_long_text
+# Tab and Home take the speed bar to Max.
 keys Tab Home
 sleep 1
 title=$(title_of "$main")

@@ -170,6 +170,20 @@ load_until_running() {
     done
     fail "no run started after choosing $path three times"
 }
+
+# For the benchmarks: a private desktop whose program runs the long text at 180 ms in its main
+# window, the text in a folder of its own ($text, which the caller removes), away from /tmp, where
+# other programs' files come and go. Needs measuring.sh.
+start_desktop_running_long_text() {
+    text=$(mktemp -d /var/tmp/perimo-bench.XXXXXX)
+    long_text "$text/long.txt"
+    start_desktop
+    start_perimo
+    click_twips $((30 + 1290 + 120)) $((1080 + 110))  # the speed target for 180 ms
+    start_spy "$main"
+    load_until_running "$main" "$text/long.txt"
+    kill "$spy_pid"
+}
 # The window has shown other titles and is back at its resting one.
 run_ended() {
     [ "$(spied_titles "$1" | wc -l)" -ge 2 ] && [ "$(spied_titles "$1" | tail -n1)" = "$2" ]
