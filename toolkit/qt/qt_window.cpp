@@ -380,10 +380,11 @@ void QtWindow::frameChanged() {
     }
 }
 
-// Window managers rearrange windows of their own accord when the screens change (icewm puts those
-// it finds off every screen in a row at the top left), and may do so after the program has placed
-// its windows for the new screens, without telling them; for two seconds after a change the
-// window is looked at every 50 ms, and goes back to the program's place a few times at most.
+// Window managers rearrange windows of their own accord when the screens change (icewm puts them
+// all in a row at the top left when the screens' extent changes), and may do so after the program
+// has placed its windows for the new screens, without telling them; for two seconds after a
+// change the window is looked at every 50 ms, and goes back to the program's place a few times at
+// most.
 void QtWindow::holdCorner(QPoint corner) {
     held_ = Held{corner, 5};
     auto* watch = new QTimer(widget_);
@@ -584,17 +585,27 @@ void QtWindow::close() {
     closing_ = false;
 }
 
+void QtWindow::screensChanging() {
+    if (open_) {
+        beforeChange_ = outer();
+    }
+}
+
 // The window's place is asked for anew, as the program asked for it, so that the frame known and
-// the window manager's answer apply to it as they do when the window opens.
+// the window manager's answer apply to it as they do when the window opens. Its place before the
+// change is the one noted as the change began: a window manager that rearranges windows for the
+// change (icewm) may have moved it before the program's turn came.
 void QtWindow::screensChanged() {
+    const toolkit::Rect window = beforeChange_.value_or(outer());
+    beforeChange_.reset();
     if (!open_) {
         return;
     }
     const toolkit::Screens& now = screens_.screens();
     const bool acrossTop = asked_.acrossTop(toTwips(seen_.front().width));
-    const toolkit::Refit refit = toolkit::refit(outer(), acrossTop, seen_, now);
+    const toolkit::Refit refit = toolkit::refit(window, acrossTop, seen_, now);
     seen_ = now;
-    const QPoint before = corner();
+    const QPoint before(window.left, window.top);
     toolkit::place(*this, refit, toTwips(now.front().width), toTwips(now.front().height));
     holdCorner(refit == toolkit::Refit::Keep
                    ? before

@@ -54,6 +54,9 @@ public:
 
     QWidget* widget() const;
 
+    // The window system has begun to tell of a change to the screens: the window notes where it
+    // is, before anything (the window manager) moves it for the change.
+    void screensChanging();
     // The screens changed: an open window keeps to them as toolkit::refit says.
     void screensChanged();
 
@@ -86,6 +89,7 @@ private:
     std::optional<int> outerWidth_, outerHeight_;
     toolkit::AskedPlace asked_;
     toolkit::Screens seen_;  // the screens as they were when the window last looked
+    std::optional<toolkit::Rect> beforeChange_;  // outer rectangle as the change began, in pixels
     std::optional<QMargins> knownFrame_;
     std::optional<QPoint> pendingCorner_;  // outer corner asked for before the frame was known
     std::optional<QPoint> framedCorner_;   // outer corner in the last frame it was seen in

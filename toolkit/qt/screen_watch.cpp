@@ -85,12 +85,17 @@ void ScreenWatch::remove(QtWindow* window) {
 
 // The window system tells of one change in several pieces (a screen removed, another made
 // primary, one added); the windows hear of them together, once the event loop is through them.
+// Each notes its place at the first piece, as the window manager's moves for the change come
+// after it.
 void ScreenWatch::changed() {
     screens_.reset();
     if (telling_) {
         return;
     }
     telling_ = true;
+    for (QtWindow* window : windows_) {
+        window->screensChanging();
+    }
     QTimer::singleShot(0, &context_, [this] {
         telling_ = false;
         const std::vector<QtWindow*> windows = windows_;

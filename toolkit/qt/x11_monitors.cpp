@@ -45,8 +45,8 @@ std::optional<int> randrEvents(xcb_connection_t* connection) {
 
 class RandrWatch final : public QAbstractNativeEventFilter {
 public:
-    RandrWatch(int firstEvent, std::function<void()> changed)
-        : firstEvent_(firstEvent), changed_(std::move(changed)) {
+    RandrWatch(int firstEvent, xcb_window_t root, std::function<void()> changed)
+        : firstEvent_(firstEvent), root_(root), changed_(std::move(changed)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -54,18 +54,35 @@ public:
         if (type != "xcb_generic_event_t") {
             return false;
         }
-        const int event = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F;
+        const auto* generic = static_cast<const xcb_generic_event_t*>(message);
+        const int event = generic->response_type & 0x7F;
         if (event == firstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
-            event == firstEvent_ + XCB_RANDR_NOTIFY) {
+            event == firstEvent_ + XCB_RANDR_NOTIFY || isRootConfigure(generic, event)) {
             changed_();
         }
         return false;  // Qt keeps its own account
     }
 
 private:
+    // A monitor set or deleted is told only by a ConfigureNotify of the root window, and Qt passes
+    // such a change on only where its own account of the screens differs, which it may not when
+    // it reads them after the whole change.
+    bool isRootConfigure(const xcb_generic_event_t* generic, int event) const {
+        if (event != XCB_CONFIGURE_NOTIFY) {
+            return false;
+        }
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(generic);
+        return configure->event == root_ && configure->window == root_;
+    }
+
     int firstEvent_;
+    xcb_window_t root_;
     std::function<void()> changed_;
 };
+
+xcb_window_t rootWindow(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
 
 }  // namespace
 
@@ -74,7 +91,7 @@ std::optional<toolkit::Screens> x11Monitors() {
     if (!connection || !randrEvents(connection)) {
         return std::nullopt;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = rootWindow(connection);
     const std::unique_ptr<xcb_randr_get_monitors_reply_t, FreeReply> reply(
         xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1),
                                      nullptr));
@@ -103,7 +120,7 @@ std::unique_ptr<QAbstractNativeEventFilter> watchX11Monitors(std::function<void(
     if (!firstEvent) {
         return nullptr;
     }
-    return std::make_unique<RandrWatch>(*firstEvent, std::move(changed));
+    return std::make_unique<RandrWatch>(*firstEvent, rootWindow(connection), std::move(changed));
 }
 
 #else

@@ -17,7 +17,8 @@ namespace qtbackend {
 // no monitor.
 std::optional<toolkit::Screens> x11Monitors();
 
-// Calls `changed` on each RandR notification the X server sends (Qt asks for them), for as long
+// Calls `changed` on each RandR notification the X server sends (Qt asks for them) and on each
+// ConfigureNotify of the root window (by which it tells of monitors set or deleted), for as long
 // as the watch returned lives. Nothing on other window systems.
 std::unique_ptr<QAbstractNativeEventFilter> watchX11Monitors(std::function<void()> changed);
 
