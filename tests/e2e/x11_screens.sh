@@ -5,7 +5,7 @@
 # undocking and the display settings do. Each time the strip window's frame must come to lie
 # across the top of the primary monitor, the same window throughout (no window comes or goes),
 # its title moving on through the text; the main window stays where it is while it lies wholly on
-# a monitor, and comes back to the centre of the primary one when its own goes away.
+# a monitor.
 #
 #   x11_screens.sh PERIMO
 set -euo pipefail
@@ -68,22 +68,19 @@ moved_on() {
 }
 
 # After each change: the strip window across the primary monitor, the text still moving in it,
-# and the main window where the case puts it ("stays", or "centred" on the primary monitor).
+# and the main window where it was.
 check_change() {
-    local what=$1 main_wanted=$2 main_before
+    local what=$1 main_before
     main_before=$(outer_geometry "$main")
-    shift 2
+    shift
     monitors "$@"
     step "$what: $* (primary ${primary_w}x$primary_h+$primary_x+$primary_y)"
     read_position || fail "no title shows the text before the change"
     wait_until "the strip window across the top of the primary monitor (it is at $(outer_geometry "$strip"))" \
         strip_across_primary
     wait_until "the strip window's title moving on after the change" moved_on
-    case $main_wanted in
-        stays) wait_until "the main window staying at $main_before (it is at $(outer_geometry "$main"))" \
-            main_at "$main_before" ;;
-        centred) wait_until "the main window centred on the primary monitor" main_centred_on_primary ;;
-    esac
+    wait_until "the main window staying at $main_before (it is at $(outer_geometry "$main"))" \
+        main_at "$main_before"
     step "strip window at $(outer_geometry "$strip"), main window at $(outer_geometry "$main"), title at $position"
 }
 
@@ -110,17 +107,18 @@ wait_until "the window list watcher start" test -s "$scratch/clients.log"
 position=0
 read_position || fail "no title shows the text"
 
-check_change "the primary monitor's resolution changes" stays \
+check_change "the primary monitor's resolution changes" \
     LEFT=1920x1080+0+0 RIGHT=1280x1024+1920+0
-check_change "the primary monitor changes" stays \
+check_change "the primary monitor changes" \
     RIGHT=1280x1024+1920+0 LEFT=1920x1080+0+0
-check_change "the primary monitor goes away" stays \
+check_change "the primary monitor goes away" \
     LEFT=1920x1080+0+0
-check_change "it comes back, primary again" stays \
+check_change "it comes back, primary again" \
     RIGHT=1280x1024+1920+0 LEFT=1920x1080+0+0
-check_change "the main window's monitor goes away" centred \
-    RIGHT=1280x1024+1920+0
-check_change "it comes back, primary again" stays \
+# The main window's monitor going away, RIGHT left alone at 1920, is not tried here: icewm on
+# Xvfb's one output then keeps a view of the screen that ends at 1920 and pushes the windows back
+# left of it. The behaviour suite tries that case on both backends.
+check_change "LEFT primary again, as at the start" \
     LEFT=1600x900+0+0 RIGHT=1280x1024+1920+0
 
 main_place=$(outer_geometry "$main")
