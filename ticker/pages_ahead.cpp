@@ -13,7 +13,7 @@ namespace ticker {
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
-// Below this a buffer's faults cost too little to be worth a thread, or large pages.
+// Below this a buffer's faults cost too little to be worth a thread.
 constexpr std::size_t kSmallest = std::size_t(16) << 20;
 
 // Asks for large pages under the buffer: filling it then takes a fraction of the page faults.
@@ -37,14 +37,11 @@ std::size_t PagesAhead::pageStart(std::size_t offset) const {
 
 void PagesAhead::start(char* data, std::size_t size) {
     stop();
-    // A small buffer lies in the heap, where a stretch marked for large pages is backed by a
-    // whole 2 MB page once it is touched again after the heap shrank and grew: resident memory
-    // that climbed in steps over hundreds of loads, to save a few faults.
+    preferLargePages(data, size);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     if (size < kSmallest) {
         return;
     }
-    preferLargePages(data, size);
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     data_ = data;
     end_ = pageStart(size);
     next_ = pageStart(kLargePage - 1);
