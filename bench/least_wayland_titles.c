@@ -16,6 +16,7 @@
 #include <wayland-client.h>
 
 #include "xdg-shell-client-protocol.h"
+#include "least_titles.h"
 
 static struct wl_compositor *compositor;
 static struct wl_shm *shm;
@@ -65,21 +66,6 @@ static void configure(void *data, struct xdg_surface *xdg, uint32_t serial) {
 }
 static const struct xdg_surface_listener surface_listener = {.configure = configure};
 
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-static const char *ahead(const char *p, const char *end, long count) {
-    while (p < end && count > 0) {
-        ++p;
-        while (p < end && (*p & 0xC0) == 0x80) ++p;
-        --count;
-    }
-    return p;
-}
-
 int main(int argc, char **argv) {
     if (argc != 6) return fputs("usage: least_wayland_titles TEXT RATE LENGTH STEP SECONDS\n", stderr), 2;
     FILE *file = fopen(argv[1], "rb");
@@ -105,7 +91,7 @@ int main(int argc, char **argv) {
     while (!mapped && wl_display_dispatch(display) >= 0) continue;
     wl_display_roundtrip(display);
 
-    const char *end = text + size, *start = text;
+    struct titles titles = {text, text + size, text, length, step};
     const double first = now();
     struct pollfd fd = {wl_display_get_fd(display), POLLIN, 0};
     for (long n = 0; n / rate < seconds; ++n) {
@@ -120,16 +106,10 @@ int main(int argc, char **argv) {
                 wl_display_cancel_read(display);
             }
         }
-        if (ahead(start, end, length) >= end) start = text;
-        const char *stop = ahead(start, end, length);
         char title[4096];
-        const size_t bytes = (size_t)(stop - start) < sizeof title - 1 ? (size_t)(stop - start)
-                                                                        : sizeof title - 1;
-        memcpy(title, start, bytes);
-        title[bytes] = 0;
+        next_title(&titles, title, sizeof title);
         xdg_toplevel_set_title(toplevel, title);
         wl_display_flush(display);
-        start = ahead(start, end, step);
     }
     wl_display_disconnect(display);
     return 0;

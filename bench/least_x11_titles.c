@@ -16,22 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
-
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-/* The byte where the UTF-8 character `count` characters after `p` starts. */
-static const char *ahead(const char *p, const char *end, long count) {
-    while (p < end && count > 0) {
-        ++p;
-        while (p < end && (*p & 0xC0) == 0x80) ++p;
-        --count;
-    }
-    return p;
-}
+#include "least_titles.h"
 
 static int count_changes(Display *display, Window window, double seconds) {
     Atom name = XInternAtom(display, "_NET_WM_NAME", False);
@@ -70,7 +55,7 @@ static int run(Display *display, char **arg) {
     printf("0x%lx\n", window);
     fflush(stdout);
 
-    const char *end = text + size, *start = text;
+    struct titles titles = {text, text + size, text, length, step};
     const double first = now();
     for (long n = 0; n / rate < seconds; ++n) {
         const double at = first + n / rate;
@@ -81,13 +66,8 @@ static int run(Display *display, char **arg) {
             wait.tv_nsec = (long)((left - wait.tv_sec) * 1e9);
             nanosleep(&wait, NULL);
         }
-        if (ahead(start, end, length) >= end) start = text;
-        const char *stop = ahead(start, end, length);
         char title[4096];
-        const size_t bytes = (size_t)(stop - start) < sizeof title - 1 ? (size_t)(stop - start)
-                                                                        : sizeof title - 1;
-        memcpy(title, start, bytes);
-        title[bytes] = 0;
+        const size_t bytes = next_title(&titles, title, sizeof title);
         XChangeProperty(display, window, net_name, utf8, 8, PropModeReplace,
                         (unsigned char *)title, (int)bytes);
         char *list[] = {title};
@@ -97,7 +77,6 @@ static int run(Display *display, char **arg) {
             XFree(property.value);
         }
         XFlush(display);
-        start = ahead(start, end, step);
     }
     XCloseDisplay(display);
     return 0;
