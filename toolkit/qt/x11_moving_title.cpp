@@ -74,8 +74,8 @@ bool X11MovingTitle::writeAlone(const QString& title) {
     }
     const QByteArray utf8 = title.toUtf8();
     const Atoms& known = atoms(connection);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, known.netWmName, known.utf8String,
-                        8, utf8.size(), utf8.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, known.netWmName, known.utf8String, 8,
+                        utf8.size(), utf8.constData());
     behind_ = true;  // the receipt asked for next goes with it, in one write
     return true;
 }
@@ -95,8 +95,8 @@ void X11MovingTitle::askWhetherNameRead() {
     }
     const Atoms& known = atoms(connection);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    asking_ = xcb_get_property(connection, 0, root, known.netSupported, XCB_ATOM_ATOM, 0, 4096)
-                  .sequence;
+    asking_ =
+        xcb_get_property(connection, 0, root, known.netSupported, XCB_ATOM_ATOM, 0, 4096).sequence;
     xcb_flush(connection);
 }
 
@@ -111,8 +111,7 @@ void X11MovingTitle::hearWhetherNameRead() {
     nameRead_ = false;
     const auto* reply = static_cast<const xcb_get_property_reply_t*>(answer);
     if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-        const auto* listed = static_cast<const xcb_atom_t*>(
-            xcb_get_property_value(reply));
+        const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
         const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
         for (int i = 0; i < count && !nameRead_; ++i) {
             nameRead_ = listed[i] == atoms(connection).netWmName;
