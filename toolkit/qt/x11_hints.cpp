@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,23 @@ xcb_connection_t* x11Connection() {
     return x11->connection();
 }
 
+std::uint32_t x11Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+bool atomListHolds(const xcb_get_property_reply_t* reply, std::uint32_t wanted) {
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
+        return false;
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
 namespace {
 
 struct FreeReply {
@@ -39,29 +57,13 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // True when the atom list in the window's property holds the atom.
 bool listHolds(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                xcb_atom_t wanted) {
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
         nullptr));
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
-        return false;
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-    for (int i = 0; i < count; ++i) {
-        if (atoms[i] == wanted) {
-            return true;
-        }
-    }
-    return false;
+    return atomListHolds(reply.get(), wanted);
 }
 
 bool hasProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
@@ -80,7 +82,7 @@ std::string windowManagerName(xcb_connection_t* connection) {
     const ReplyPtr<xcb_get_property_reply_t> check(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, rootOf(connection),
-                         atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+                         x11Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!check || check->type != XCB_ATOM_WINDOW ||
         xcb_get_property_value_length(check.get()) != 4) {
@@ -88,11 +90,11 @@ std::string windowManagerName(xcb_connection_t* connection) {
     }
     xcb_window_t wm;
     std::memcpy(&wm, xcb_get_property_value(check.get()), sizeof wm);
-    const ReplyPtr<xcb_get_property_reply_t> name(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, wm, atom(connection, "_NET_WM_NAME"),
-                                                atom(connection, "UTF8_STRING"), 0, 64),
-                               nullptr));
+    const ReplyPtr<xcb_get_property_reply_t> name(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, wm, x11Atom(connection, "_NET_WM_NAME"),
+                         x11Atom(connection, "UTF8_STRING"), 0, 64),
+        nullptr));
     if (!name || name->format != 8) {
         return {};
     }
@@ -152,16 +154,16 @@ void keepOffTaskbar(QWidget* window) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t toolbar = atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+    const xcb_atom_t type = x11Atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t toolbar = x11Atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR");
     // Only there: GNOME's window manager, for one, draws no title bar on a toolbar.
     if (type != XCB_ATOM_NONE && toolbar != XCB_ATOM_NONE &&
         windowManagerName(connection) == "KWin") {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1,
                             &toolbar);
     }
-    const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t property = x11Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = x11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (property != XCB_ATOM_NONE && skipTaskbar != XCB_ATOM_NONE &&
         !listHolds(connection, id, property, skipTaskbar)) {
         // Set on the unmapped window; Qt merges its own states into the property when it maps it.
@@ -176,9 +178,9 @@ std::optional<QMargins> statedFrame(QWidget* window) {
     if (!connection) {
         return std::nullopt;
     }
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (extents == XCB_ATOM_NONE ||
-        !listHolds(connection, rootOf(connection), atom(connection, "_NET_SUPPORTED"), extents)) {
+    const xcb_atom_t extents = x11Atom(connection, "_NET_FRAME_EXTENTS");
+    if (extents == XCB_ATOM_NONE || !listHolds(connection, rootOf(connection),
+                                               x11Atom(connection, "_NET_SUPPORTED"), extents)) {
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -192,7 +194,7 @@ std::optional<QMargins> statedFrame(QWidget* window) {
         return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
     }
     // The window manager marks each window it manages with WM_STATE.
-    if (hasProperty(connection, id, atom(connection, "WM_STATE"))) {
+    if (hasProperty(connection, id, x11Atom(connection, "WM_STATE"))) {
         return QMargins();
     }
     return std::nullopt;
@@ -220,7 +222,7 @@ void minimizeWithoutButton(QWidget* window) {
     }
     constexpr std::uint32_t kFunctionsGiven = 1, kMinimizeFunction = 8;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t property = atom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t property = x11Atom(connection, "_MOTIF_WM_HINTS");
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, property, property, 0, 5), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 20) {

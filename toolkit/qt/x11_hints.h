@@ -4,16 +4,22 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 class QWidget;
 struct xcb_connection_t;
+struct xcb_get_property_reply_t;
 
 namespace qtbackend {
 
 // Qt's connection to the X server, or null where the program does not run on X11.
 xcb_connection_t* x11Connection();
+// The atom of the name, asked of the X server (a round trip); none when it does not answer.
+std::uint32_t x11Atom(xcb_connection_t* connection, const char* name);
+// Whether a property's reply is a list of atoms that holds the atom.
+bool atomListHolds(const xcb_get_property_reply_t* reply, std::uint32_t wanted);
 
 // On X11, asks the window manager (through the EWMH window state) to leave the window off the
 // taskbar. Under KDE's window manager it also says the window is a toolbar: a window that opens

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <cstdlib>
-#include <cstring>
 
 #include "toolkit/qt/x11_hints.h"
 #endif
@@ -27,20 +26,9 @@ struct Atoms {
 
 // Asked once, as the program's first window is made.
 const Atoms& atoms(xcb_connection_t* connection) {
-    static const Atoms known = [connection] {
-        const char* names[] = {"_NET_WM_NAME", "UTF8_STRING", "_NET_SUPPORTED"};
-        xcb_intern_atom_cookie_t cookies[3];
-        for (int i = 0; i < 3; ++i) {
-            cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
-        }
-        xcb_atom_t found[3];
-        for (int i = 0; i < 3; ++i) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
-            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-        }
-        return Atoms{found[0], found[1], found[2]};
-    }();
+    static const Atoms known{x11Atom(connection, "_NET_WM_NAME"),
+                             x11Atom(connection, "UTF8_STRING"),
+                             x11Atom(connection, "_NET_SUPPORTED")};
     return known;
 }
 
@@ -108,15 +96,8 @@ void X11MovingTitle::hearWhetherNameRead() {
         return;
     }
     asking_ = 0;
-    nameRead_ = false;
-    const auto* reply = static_cast<const xcb_get_property_reply_t*>(answer);
-    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-        const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        for (int i = 0; i < count && !nameRead_; ++i) {
-            nameRead_ = listed[i] == atoms(connection).netWmName;
-        }
-    }
+    nameRead_ = atomListHolds(static_cast<const xcb_get_property_reply_t*>(answer),
+                              atoms(connection).netWmName);
     std::free(answer);
     std::free(error);
 }
