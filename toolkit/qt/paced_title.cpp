@@ -44,7 +44,7 @@ void PacedTitle::refresh() {
         send(*waiting);
     } else if (pacer_.inFlight()) {
         refresh_->request();
-    } else if (moving_.behind() && !rest_.isActive()) {
+    } else if (moving_.restPending() && !rest_.isActive()) {
         rest_.start();  // the run may have come to rest
     }
 }
@@ -73,9 +73,13 @@ void PacedTitle::writeBoth(const QString& shown) {
 // No title followed for a while: the one shown goes to both names. One still on its way will
 // come to rest in its turn.
 void PacedTitle::rested() {
-    if (moving_.behind() && !pacer_.inFlight()) {
+    if (pacer_.inFlight()) {
+        return;
+    }
+    if (moving_.behind()) {
         writeBoth(shown_);
     }
+    moving_.rest();
 }
 
 }  // namespace qtbackend

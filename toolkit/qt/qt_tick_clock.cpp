@@ -57,10 +57,7 @@ void closeClock(int) {}
 QtTickClock::QtTickClock() : clock_(openClock()), schedule_(*this) {
     if (clock_ >= 0) {
         clockWatch_ = std::make_unique<QSocketNotifier>(clock_, QSocketNotifier::Read);
-        QObject::connect(clockWatch_.get(), &QSocketNotifier::activated, [this] {
-            takeExpiries(clock_);
-            schedule_.catchUp();
-        });
+        QObject::connect(clockWatch_.get(), &QSocketNotifier::activated, [this] { woken(); });
     } else {
         fallback_.setSingleShot(true);
         fallback_.setTimerType(Qt::PreciseTimer);
@@ -76,6 +73,20 @@ QtTickClock::~QtTickClock() {
     }
 }
 
+// The clock stays readable while the schedule catches up. A wake-up asked for at once meanwhile
+// (the schedule asks for one before each tick's handler, for an event loop nested in it) is then
+// already there, and the one asked for at the end sets the clock anew, which also clears it: one
+// call to the kernel a wake-up, not three.
+void QtTickClock::woken() {
+    expired_ = true;
+    askedAtOnce_ = false;
+    schedule_.catchUp();
+    if (expired_ && !askedAtOnce_) {
+        takeExpiries(clock_);
+        expired_ = false;
+    }
+}
+
 // The primary screen's.
 TickClock::duration QtTickClock::refresh() const {
     return std::chrono::duration_cast<TickClock::duration>(
@@ -84,7 +95,11 @@ TickClock::duration QtTickClock::refresh() const {
 
 void QtTickClock::wakeAt(std::optional<TickClock::time_point> at) {
     if (clock_ >= 0) {
-        setClock(clock_, at);
+        askedAtOnce_ = expired_ && at && *at <= TickClock::now();
+        if (!askedAtOnce_) {
+            setClock(clock_, at);
+            expired_ = false;
+        }
     } else if (!at) {
         fallback_.stop();
     } else {

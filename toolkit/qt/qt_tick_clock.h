@@ -26,7 +26,11 @@ public:
     void wakeAt(std::optional<toolkit::TickClock::time_point> at) override;
 
 private:
-    int clock_ = -1;  // the kernel clock's descriptor, or -1 when the toolkit timer is used
+    void woken();
+
+    int clock_ = -1;        // the kernel clock's descriptor, or -1 when the toolkit timer is used
+    bool expired_ = false;  // the kernel clock went off and is still readable
+    bool askedAtOnce_ = false;  // within a catch-up: asked to be woken at once
     std::unique_ptr<QSocketNotifier> clockWatch_;
     QTimer fallback_;
     toolkit::TickSchedule schedule_;  // last: made once the clock is open

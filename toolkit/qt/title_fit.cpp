@@ -58,6 +58,9 @@ QString fittedTitle(const QString& title) {
         return title;
     }
     const auto fitting = static_cast<qsizetype>(widest / narrowestAdvance());
+    if (title.size() <= fitting) {
+        return title;  // fewer characters than that, whatever they are
+    }
     qsizetype shown = 0;
     for (qsizetype i = 0; i < title.size();) {
         const bool pair =

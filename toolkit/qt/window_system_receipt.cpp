@@ -8,10 +8,9 @@
 #endif
 
 #ifdef PERIMO_X11
+#include <linux/sockios.h>  // SIOCOUTQ
+#include <sys/ioctl.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>  // xcb_poll_for_reply
-
-#include <cstdlib>
 
 #include "toolkit/qt/x11_hints.h"
 #endif
@@ -48,13 +47,6 @@ WindowSystemReceipt::~WindowSystemReceipt() {
         wl_callback_destroy(callback_);
     }
 #endif
-#ifdef PERIMO_X11
-    if (awaitingX11_) {
-        if (xcb_connection_t* connection = x11Connection()) {
-            xcb_discard_reply(connection, sequence_);
-        }
-    }
-#endif
 }
 
 void WindowSystemReceipt::request() {
@@ -70,11 +62,10 @@ void WindowSystemReceipt::request() {
 #endif
 #ifdef PERIMO_X11
     if (xcb_connection_t* connection = x11Connection()) {
-        // The smallest request with a reply. With at most one title and this in the socket, the
-        // flush never waits for a server that stopped reading.
-        sequence_ = xcb_get_input_focus(connection).sequence;
-        awaitingX11_ = true;
+        // With at most one title in the socket, the flush never waits for a server that stopped
+        // reading.
         xcb_flush(connection);
+        awaitingX11_ = true;
     }
 #endif
 }
@@ -82,14 +73,12 @@ void WindowSystemReceipt::request() {
 bool WindowSystemReceipt::taken() {
 #ifdef PERIMO_X11
     if (awaitingX11_) {
+        // What the server has not read yet (on a local connection; on a network one, what the
+        // far end has not acknowledged); a connection that has ended holds nothing.
         xcb_connection_t* connection = x11Connection();
-        void* reply = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        // Reads what has come without waiting; true once the answer (or an error, or the
-        // connection's end) is in.
-        if (!connection || xcb_poll_for_reply(connection, sequence_, &reply, &error)) {
-            std::free(reply);
-            std::free(error);
+        int unread = 0;
+        if (!connection || xcb_connection_has_error(connection) ||
+            ioctl(xcb_get_file_descriptor(connection), SIOCOUTQ, &unread) != 0 || unread == 0) {
             awaitingX11_ = false;
         }
     }

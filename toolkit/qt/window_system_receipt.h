@@ -18,9 +18,10 @@ public:
     WindowSystemReceipt& operator=(const WindowSystemReceipt&) = delete;
 
     // Asks the window system to say when it has taken what was sent before: on Wayland a sync
-    // whose done event comes once the compositor has read and handled every request before it,
-    // on X11 a request whose reply comes once the server has. Other platforms (offscreen) take
-    // everything at once.
+    // whose done event comes once the compositor has read and handled every request before it;
+    // on X11 the connection itself, which holds what the server has not read yet (the server
+    // reads a request once it has handled those before it), so no reply wakes the program. Other
+    // platforms (offscreen) take everything at once.
     void request();
     // Whether the answer to the last request has come; true when none is outstanding. Never
     // waits.
@@ -28,8 +29,7 @@ public:
 
 private:
     wl_callback* callback_ = nullptr;  // Wayland: the sync not yet done
-    unsigned int sequence_ = 0;        // X11: the request not yet answered
-    bool awaitingX11_ = false;
+    bool awaitingX11_ = false;         // X11: what was sent may still be in the connection
 };
 
 }  // namespace qtbackend

@@ -24,12 +24,19 @@ namespace qtbackend {
 
 #ifdef PERIMO_X11
 
+// Looked up once the application is there; a title on its way asks for it several times.
 xcb_connection_t* x11Connection() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
+    static const QGuiApplication* askedOf = nullptr;
+    static xcb_connection_t* connection = nullptr;
+    if (askedOf != qGuiApp) {
+        askedOf = qGuiApp;
+        const auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
+                         ? x11->connection()
+                         : nullptr;
     }
-    return x11->connection();
+    return connection;
 }
 
 std::uint32_t x11Atom(xcb_connection_t* connection, const char* name) {

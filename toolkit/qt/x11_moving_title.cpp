@@ -34,7 +34,7 @@ const Atoms& atoms(xcb_connection_t* connection) {
 
 }  // namespace
 
-X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window) {
+X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window), quiet_(window) {
     if (xcb_connection_t* connection = x11Connection()) {
         atoms(connection);
     }
@@ -55,6 +55,9 @@ bool X11MovingTitle::writeAlone(const QString& title) {
     hearWhetherNameRead();
     xcb_connection_t* connection = x11Connection();
     const auto id = static_cast<xcb_window_t>(window_->internalWinId());
+    if (moving) {
+        quiet_.quieten();
+    }
     // Qt shows the application's name for an empty title; that one goes through Qt.
     if (!connection || !nameRead_ || !moving || title.isEmpty() || !id ||
         now - lastBoth_ >= kWmNameEvery) {
@@ -104,7 +107,7 @@ void X11MovingTitle::hearWhetherNameRead() {
 
 #else
 
-X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window) {}
+X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window), quiet_(window) {}
 X11MovingTitle::~X11MovingTitle() = default;
 bool X11MovingTitle::writeAlone(const QString&) {
     return false;

@@ -6,11 +6,14 @@
 // leaves the writing of both to Qt for the first title of a run, for one title every half second
 // meanwhile, so a reader of WM_NAME alone is never far behind, and for the title the run rests
 // at. Everywhere else (Wayland, offscreen, a window manager that reads WM_NAME alone) Qt writes
-// every title.
+// every title. On X11, whatever the window manager reads, the window hears of no property change
+// while its title moves (see x11_quiet_window.h).
 #pragma once
 
 #include <QString>
 #include <chrono>
+
+#include "toolkit/qt/x11_quiet_window.h"
 
 class QWidget;
 
@@ -35,12 +38,17 @@ public:
     void wroteBoth();
     // Whether WM_NAME is behind the title shown.
     bool behind() const { return behind_; }
+    // Whether something waits for the run to rest: WM_NAME, or the window's hearing.
+    bool restPending() const { return behind_ || quiet_.quiet(); }
+    // The run rests (WM_NAME written first where it was behind).
+    void rest() { quiet_.hearAgain(); }
 
 private:
     void askWhetherNameRead();
     void hearWhetherNameRead();
 
     QWidget* window_;
+    X11QuietWindow quiet_;
     std::chrono::steady_clock::time_point lastTitle_{};
     std::chrono::steady_clock::time_point lastBoth_{};
     bool behind_ = false;

@@ -1,0 +1,122 @@
+#include "toolkit/qt/x11_quiet_window.h"
+
+#include <QWidget>
+
+#ifdef PERIMO_X11
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>  // xcb_poll_for_reply
+
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/qt/x11_hints.h"
+#endif
+
+namespace qtbackend {
+
+#ifdef PERIMO_X11
+
+namespace {
+
+// The properties through which Qt follows a window's state.
+struct StateAtoms {
+    xcb_atom_t names[3] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
+};
+
+const StateAtoms& stateAtoms(xcb_connection_t* connection) {
+    static const StateAtoms known{{x11Atom(connection, "WM_STATE"),
+                                   x11Atom(connection, "_NET_WM_STATE"),
+                                   x11Atom(connection, "_NET_FRAME_EXTENTS")}};
+    return known;
+}
+
+}  // namespace
+
+X11QuietWindow::~X11QuietWindow() {
+    if (asking_) {
+        if (xcb_connection_t* connection = x11Connection()) {
+            xcb_discard_reply(connection, asking_);
+        }
+    }
+}
+
+void X11QuietWindow::quieten() {
+    xcb_connection_t* connection = x11Connection();
+    const auto id = static_cast<xcb_window_t>(window_->internalWinId());
+    if (!connection || !id || quietWindow_ == id || !knowMask(id)) {
+        return;
+    }
+    stateAtoms(connection);  // asked now, while the server answers, not when the run rests
+    const std::uint32_t quietMask = mask_ & ~std::uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &quietMask);
+    quietWindow_ = id;  // goes out with the title
+}
+
+void X11QuietWindow::hearAgain() {
+    xcb_connection_t* connection = x11Connection();
+    const auto id = static_cast<xcb_window_t>(window_->internalWinId());
+    const xcb_window_t was = quietWindow_;
+    quietWindow_ = 0;
+    // A window made anew since has the events Qt selects on every new window.
+    if (!connection || !was || was != id) {
+        return;
+    }
+    xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask_);
+    // A change of state meanwhile went unheard: a notice sent to the program itself, as the
+    // server would have sent it, has Qt read each property again.
+    for (const xcb_atom_t atom : stateAtoms(connection).names) {
+        xcb_property_notify_event_t notice{};
+        notice.response_type = XCB_PROPERTY_NOTIFY;
+        notice.window = id;
+        notice.atom = atom;
+        notice.time = XCB_CURRENT_TIME;
+        notice.state = XCB_PROPERTY_NEW_VALUE;
+        char event[32] = {};  // the server takes every event as 32 bytes
+        std::memcpy(event, &notice, sizeof notice);
+        xcb_send_event(connection, 0, id, XCB_EVENT_MASK_NO_EVENT, event);
+    }
+    xcb_flush(connection);
+}
+
+// Whether the events Qt selected on the window are known; if not, asks for them.
+bool X11QuietWindow::knowMask(std::uint32_t window) {
+    xcb_connection_t* connection = x11Connection();
+    if (maskOf_ == window) {
+        return true;
+    }
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (asking_ && askingOf_ == window &&
+        xcb_poll_for_reply(connection, asking_, &answer, &error)) {
+        asking_ = 0;
+        if (answer) {
+            mask_ = static_cast<xcb_get_window_attributes_reply_t*>(answer)->your_event_mask;
+            maskOf_ = window;
+        }
+        std::free(answer);
+        std::free(error);
+        return maskOf_ == window;
+    }
+    if (asking_ && askingOf_ != window) {
+        xcb_discard_reply(connection, asking_);
+        asking_ = 0;
+    }
+    if (!asking_) {
+        asking_ = xcb_get_window_attributes(connection, window).sequence;
+        askingOf_ = window;
+    }
+    return false;
+}
+
+#else
+
+X11QuietWindow::~X11QuietWindow() = default;
+void X11QuietWindow::quieten() {}
+void X11QuietWindow::hearAgain() {}
+bool X11QuietWindow::knowMask(std::uint32_t) {
+    return false;
+}
+
+#endif
+
+}  // namespace qtbackend
