@@ -122,6 +122,8 @@ public:
     virtual void setHeight(int twips) = 0;
 
     virtual void minimize() = 0;
+    // On X11, a window the window manager minimizes or restores while its title moves quickly
+    // says so once the title rests, about a tenth of a second after the last.
     virtual bool minimized() const = 0;
 
     // Opens the window if it is closed (restoring its laid-out title and geometry, then running
