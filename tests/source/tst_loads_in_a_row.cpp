@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kFileBytes = std::size_t(2) << 20;
 
-// 2 MiB of Shift_JIS, 3 MiB as UTF-8: 日本語 over and over, in lines that end with CR LF, or in
-// one line.
+// 2 MiB of Shift_JIS, about 3 MiB as UTF-8: 日本語 over and over, in lines that end with CR LF,
+// or in one line.
 std::string shiftJis(const fs::path& path, bool lines) {
     const std::string word = "\x93\xFA\x96\x7B\x8C\xEA";
     const std::string line = lines ? word + word + word + "\r\n" : word;
@@ -61,7 +61,7 @@ private slots:
         TestPlatform platform;
         Form1 form(platform);
         form.Show();
-        const std::size_t before = heapBytes();
+        std::size_t afterFirst = 0;  // the decoding threads' heaps are made at the first load
         for (int load = 1; load <= 10; ++load) {
             platform.dialog->answers.push_back(path);
             form.Command4Sel_Click();
@@ -71,11 +71,14 @@ private slots:
             QVERIFY(text > kFileBytes);
             QVERIFY2(bytesApart() >= text,
                      qPrintable(QString("load %1's text is in the heap").arg(load)));
+            if (load == 1) {
+                afterFirst = heapBytes();
+            }
         }
         const std::size_t text = form.State.TickerText.utf8().size();
-        QVERIFY2(heapBytes() < before + text / 2,
-                 qPrintable(QString("the heap grew by %1 bytes over 10 loads of a %2-byte text")
-                                .arg(qint64(heapBytes()) - qint64(before))
+        QVERIFY2(heapBytes() < afterFirst + text / 2,
+                 qPrintable(QString("the heap grew by %1 bytes over 9 loads of a %2-byte text")
+                                .arg(qint64(heapBytes()) - qint64(afterFirst))
                                 .arg(text)));
     }
 };
