@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/big_buffers.h"
 #include "shell/form1.h"
 #include "tests/support/ticker_run.h"
 #include "toolkit/qt/qt_platform.h"
@@ -285,6 +286,7 @@ void tickRow(Program& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepBigBuffersApart();  // as the program does
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/big_buffers.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "toolkit/qt/qt_platform.h"
@@ -28,6 +29,7 @@ bool answer(const std::string& text, bool isError) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepBigBuffersApart();
     // Help and the version are answered before Qt starts, so they need no display.
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> code = answerCommandLine(line, answer)) {

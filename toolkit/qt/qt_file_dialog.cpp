@@ -30,6 +30,23 @@ QString anyCase(const QString& pattern) {
     return result;
 }
 
+// Qt's shared pixmap cache takes nothing for as long as it lives. The dialog's icons (its
+// buttons', its list's, its header's) are made anew with each dialog, and each caches what it
+// draws under a name made from its own pixmaps, which no later icon asks for. Qt 6.4 keeps such a
+// name for good once given, even after its pixmap has left the cache: some 3 kB an opening. With
+// a limit of nothing the cache refuses every pixmap, and so takes no name. What the rest of the
+// program kept there goes too, and is drawn again at its next paint.
+class PixmapCacheOff {
+public:
+    PixmapCacheOff() { QPixmapCache::setCacheLimit(0); }
+    ~PixmapCacheOff() { QPixmapCache::setCacheLimit(limit_); }
+    PixmapCacheOff(const PixmapCacheOff&) = delete;
+    PixmapCacheOff& operator=(const PixmapCacheOff&) = delete;
+
+private:
+    const int limit_ = QPixmapCache::cacheLimit();
+};
+
 }  // namespace
 
 QStringList toNameFilters(std::string_view filter) {
@@ -76,6 +93,7 @@ void QtOpenFileDialog::showDescriptionsAsTheyStand(QFileDialog* dialog) const {
 // would otherwise go on watching every folder shown or typed, re-listing one whenever a file in it
 // changes, while the dialog is closed. What it kept between uses is kept here instead.
 bool QtOpenFileDialog::showOpen() {
+    const PixmapCacheOff whileUp;
     QPointer<QFileDialog> dialog = new QFileDialog(owner_);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name of a file that does not exist is taken as it is (by Qt's own dialog).
@@ -104,15 +122,6 @@ bool QtOpenFileDialog::showOpen() {
     folder_ = path.isEmpty() ? dialog->directory().absolutePath() : QFileInfo(path).absolutePath();
     geometry_ = dialog->saveGeometry();
     delete dialog;
-    // The dialog's icons (its buttons', its list's, its header's) are made anew with each dialog,
-    // and what they drew stays in Qt's shared pixmap cache under keys that no later icon asks for,
-    // until the cache's 10 MB is full: some 13 kB for each opening. A limit of nothing empties the
-    // cache; what the rest of the program keeps there is little, and drawn again at its next
-    // paint. (QPixmapCache::clear() would also stop the cache's timer, which drops the names of
-    // the pixmaps gone, and those would then stay for good.)
-    const int limit = QPixmapCache::cacheLimit();
-    QPixmapCache::setCacheLimit(0);
-    QPixmapCache::setCacheLimit(limit);
     if (path.isEmpty()) {
         return !cancelError_;
     }

@@ -266,7 +266,9 @@ private slots:
     }
 
     // Each dialog's icons are made with it, and what they drew would stay in Qt's shared pixmap
-    // cache, under keys no later icon asks for, until its 10 MB were full: some 13 kB an opening.
+    // cache, under names no later icon asks for, until its 10 MB were full: some 13 kB an opening;
+    // and Qt 6.4 keeps each name for good. While the dialog is up the cache takes nothing, and
+    // afterwards it takes pixmaps as before.
     void aClosedDialogLeavesNoPixmapsBehind() {
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("a.txt")));  // for an icon in the list
@@ -289,9 +291,13 @@ private slots:
                 d->reject();
             });
             QVERIFY(!dialog.showOpen());
-            QVERIFY2(whileUp > before, "the dialog's icons drew nothing into the cache");
+            QCOMPARE(whileUp, 0);
             QCOMPARE_LE(QPixmapCache::totalUsed(), before);
         }
+        QPixmap drawn(32, 32);
+        drawn.fill(Qt::red);
+        QVERIFY(QPixmapCache::insert(QStringLiteral("drawn after the dialog"), drawn));
+        QVERIFY(QPixmapCache::totalUsed() > 0);
     }
 };
 
