@@ -5,13 +5,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
-#include <QImage>
 #include <QMimeData>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
 #include <utility>
@@ -20,6 +15,7 @@
 #include "toolkit/qt/qt_controls.h"
 #include "toolkit/qt/screen_watch.h"
 #include "toolkit/qt/twips.h"
+#include "toolkit/qt/window_icon.h"
 #include "toolkit/qt/x11_hints.h"
 #include "toolkit/tab_order.h"
 
@@ -50,23 +46,6 @@ QMargins guessedFrame(QWidget* widget) {
     const int border = 4;
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return {border, border + titleBar, border, border};
-}
-
-// A window's icon drawn from its artwork at the sizes Qt hands the window manager. QIcon would
-// draw it through its SVG engine, a plugin loaded before the window can show; and read as
-// pictures, it would have Qt load every image-format plugin to ask which reads them.
-QIcon drawnIcon(const QString& artwork) {
-    QSvgRenderer renderer(artwork);
-    QIcon icon;
-    for (const int size : {16, 32, 64, 128}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
 }
 
 QFont toQFont(const layout::Font& font, const QFont& base) {
@@ -285,7 +264,7 @@ QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule
         widget_->setAutoFillBackground(true);
     }
     if (layout.icon) {
-        widget_->setWindowIcon(drawnIcon(QStringLiteral(":/icons/%1.svg").arg(layout.icon)));
+        widget_->setWindowIcon(windowIcon(layout.icon));
     }
     buildControls();
     restoreLayout();
