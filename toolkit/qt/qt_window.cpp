@@ -35,10 +35,11 @@ bool impossible(const QMargins& frame) {
 // Before the window manager has framed a window its frame may not be known yet; then the frame
 // of an earlier window, or a typical one, stands in for it.
 QMargins guessedFrame(QWidget* widget) {
-    widget->winId();
-    const QMargins platformFrame = widget->windowHandle()->frameMargins();
-    if (!platformFrame.isNull() && !impossible(platformFrame)) {
-        return platformFrame;
+    if (widget->testAttribute(Qt::WA_WState_Created)) {
+        const QMargins platformFrame = widget->windowHandle()->frameMargins();
+        if (!platformFrame.isNull() && !impossible(platformFrame)) {
+            return platformFrame;
+        }
     }
     if (lastSeenFrame) {
         return *lastSeenFrame;
@@ -478,7 +479,10 @@ void QtWindow::setTop(int twips) {
 // where a frame of the known or guessed size would put it, and the move is made again when the
 // window manager has framed the window.
 void QtWindow::moveFrame(QPoint corner) {
-    widget_->winId();  // the native window, whose position is set here
+    if (!widget_->testAttribute(Qt::WA_WState_Created)) {
+        pendingCorner_ = corner;  // placed as its native window is made, when it opens
+        return;
+    }
     QWindow* window = widget_->windowHandle();
     if (knownFrame_ && widget_->isVisible()) {
         window->setFramePosition(corner);
@@ -530,6 +534,10 @@ void QtWindow::watchForFrame() {
 
 void QtWindow::show() {
     if (!open_) {
+        // The native window is made as the window first opens (a window the program may never
+        // show, as the strip window, costs the start nothing), and again when it opens after a
+        // close.
+        widget_->winId();
         seen_ = screens_.screens();
         restoreLayout();
         if (load_) {
