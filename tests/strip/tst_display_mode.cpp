@@ -193,6 +193,7 @@ private slots:
 
     void aCloseRequestForTheStripLeavesStripModeLikeTheButton() {
         Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.main));  // the frame's caption shows from then on
         f.startRun("abc");
         f.form.Command5Cang_Click();
         f.tick();

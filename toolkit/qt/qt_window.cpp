@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -170,6 +171,31 @@ bool takeAsCopy(QDropEvent* event) {
     }
     event->ignore();
     return false;
+}
+
+// Runs the handler once, as the window system first shows the window (its first expose), before
+// the window paints.
+void onFirstExpose(QWindow* window, std::function<void()> handler) {
+    class Watch final : public QObject {
+    public:
+        Watch(QWindow* window, std::function<void()> handler)
+            : QObject(window), handler_(std::move(handler)) {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() &&
+                handler_) {
+                watched->removeEventFilter(this);
+                std::exchange(handler_, nullptr)();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> handler_;
+    };
+    new Watch(window, std::move(handler));
 }
 
 }  // namespace
@@ -548,11 +574,14 @@ void QtWindow::show() {
             keepOffTaskbar(widget_);
             keyboardOwner_ = QApplication::activeWindow();
         }
+        // What needs the fonts waits until the window system shows the window, so that the window
+        // manager frames it meanwhile; the frames' captions go on just before its first paint.
+        onFirstExpose(widget_->windowHandle(), [this] {
+            for (FrameWidget* frame : widget_->findChildren<FrameWidget*>()) {
+                frame->showCaption();
+            }
+        });
         widget_->show();
-        // The window system has the window now; what needs the fonts comes after it.
-        for (FrameWidget* frame : widget_->findChildren<FrameWidget*>()) {
-            frame->showCaption();
-        }
         watchForFrame();
         if (firstFocus_) {
             firstFocus_->setFocus();
