@@ -100,6 +100,9 @@ private slots:
 
     void theStripOpensAfreshAcrossTheTopOfTheScreen() {
         Fixture f;
+        // Until it first opens it has no native window: the start does not pay for a window it
+        // may never show.
+        QVERIFY(!f.strip->testAttribute(Qt::WA_WState_Created));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int entry = 0; entry < 2; ++entry) {
             f.form.Command5Cang_Click();
