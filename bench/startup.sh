@@ -14,7 +14,8 @@
 #
 # - warm: after one start of each that is not counted, RUNS starts of each, the two taking turns
 #   (the order swapped every run), so that a busy moment on the machine weighs on both alike;
-#   medians and their ratio, target at most 1.2x;
+#   medians and their ratio, target at most 1.2x; and the CPU time each program's main thread had
+#   used when its window was listed, steadier than the time on a busy machine;
 # - cold: the same after emptying the page cache before each start (`echo 3 >
 #   /proc/sys/vm/drop_caches`, which needs root on a machine that allows it; said when not), three
 #   runs each;
@@ -51,8 +52,8 @@ drop_caches() {
 }
 
 # Seconds from starting the program (through the launcher, if any) until the window manager lists
-# its window. A start on a busy machine may be lost to a stray X error; one more try, then the run
-# fails.
+# its window, and the seconds of CPU time its main thread had used by then. A start on a busy
+# machine may be lost to a stray X error; one more try, then the run fails.
 launcher=()
 start_time() {
     "$clock" "${launcher[@]}" "$1" 2>>"$scratch/programs.log" ||
@@ -60,16 +61,18 @@ start_time() {
 }
 
 # Starts the two programs in turns, the order swapped every run; appends each figure to
-# $scratch/NAME.KIND. KIND is warm, or cold: the page cache emptied before each start.
+# $scratch/NAME.KIND and the CPU time to $scratch/NAME.KIND.cpu. KIND is warm, or cold: the page
+# cache emptied before each start.
 in_turns() { # kind count name program name program
-    local kind=$1 count=$2 run i seconds report
+    local kind=$1 count=$2 run i seconds cpu report
     local names=("$3" "$5") programs=("$4" "$6")
     for ((run = 1; run <= count; run++)); do
         report=
         for i in $(((run + 1) % 2)) $((run % 2)); do
             [ "$kind" = warm ] || drop_caches
-            seconds=$(start_time "${programs[i]}")
+            read -r seconds cpu <<<"$(start_time "${programs[i]}")"
             echo "$seconds" >>"$scratch/${names[i]}.$kind"
+            echo "$cpu" >>"$scratch/${names[i]}.$kind.cpu"
             report+=" ${names[i]} $seconds s"
         done
         step "$kind run $run:$report"
@@ -101,6 +104,15 @@ summary() { # kind name name [target]
         "$b" "$(wc -l <"$scratch/$program.$kind")" "$ratio" "$verdict"
 }
 
+# The main threads' CPU time until their windows were listed, warm: medians and their ratio.
+cpu_summary() { # name name
+    local p b
+    p=$(median <"$scratch/$1.warm.cpu")
+    b=$(median <"$scratch/$2.warm.cpu")
+    printf 'cpu   %s %.1f ms, %s %.1f ms (main thread until listed, warm, medians): %.2fx\n' "$1" \
+        "$(echo "$p * 1000" | bc)" "$2" "$(echo "$b * 1000" | bc)" "$(echo "scale=3; $p / $b" | bc)"
+}
+
 report() { # name name [target]
     summary warm "$@"
     if [ -s "$scratch/$1.cold" ]; then
@@ -125,6 +137,7 @@ printf '%s\n' "${panel[@]}" | cut -d' ' -f2 >"$scratch/panel.again"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Start-up on Xvfb and icewm, from starting the program until the window manager lists its window:"
 report perimo bare_qt_window 1.2
+cpu_summary perimo bare_qt_window
 printf 'about panel, click to pictures drawn (medians of %d programs): first %.1f ms, again %.1f ms; a frame is 16.7 ms: %s\n' \
     "$runs" "$(median <"$scratch/panel.first")" "$(median <"$scratch/panel.again")" \
     "$([ "$(echo "$(median <"$scratch/panel.first") <= 16.7" | bc)" = 1 ] && echo within || echo LATER)"

@@ -1,6 +1,8 @@
 // Times a program's start as a person sees it: from starting it until the window manager lists
 // its first window among its clients (the root window's _NET_CLIENT_LIST changes, and the X server
-// tells this clock at once). Prints the seconds, then ends the program.
+// tells this clock at once). Prints the seconds, and the seconds of CPU time the program's main
+// thread had used by then (what a busy machine makes the start wait for, in proportion, and the
+// steadier figure there); then ends the program.
 //
 //   startup_clock PROGRAM [ARGUMENTS...]
 //
@@ -52,6 +54,21 @@ std::set<xcb_window_t> clients(xcb_connection_t* connection, xcb_window_t root, 
     return windows;
 }
 
+// The CPU time of the program's main thread so far, in seconds (the kernel's scheduler account,
+// in nanoseconds); 0 where it cannot be read.
+double mainThreadCpu(pid_t program) {
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/%d/schedstat", int(program));
+    unsigned long long nanoseconds = 0;
+    if (std::FILE* file = std::fopen(path, "r")) {
+        if (std::fscanf(file, "%llu", &nanoseconds) != 1) {
+            nanoseconds = 0;
+        }
+        std::fclose(file);
+    }
+    return double(nanoseconds) / 1e9;
+}
+
 bool ended(pid_t program) {
     int status = 0;
     return waitpid(program, &status, WNOHANG) == program;
@@ -99,7 +116,8 @@ int main(int argc, char** argv) {
             const std::set<xcb_window_t> now = clients(connection, root, list);
             for (const xcb_window_t listed : now) {
                 if (!listedBefore.count(listed)) {
-                    std::printf("%.4f\n", std::chrono::duration<double>(stamp - start).count());
+                    std::printf("%.4f %.4f\n", std::chrono::duration<double>(stamp - start).count(),
+                                mainThreadCpu(program));
                     std::fflush(stdout);
                     window = listed;
                     break;

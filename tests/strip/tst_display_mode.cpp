@@ -100,6 +100,9 @@ private slots:
 
     void theStripOpensAfreshAcrossTheTopOfTheScreen() {
         Fixture f;
+        // Until it first opens it has no native window: the start does not pay for a window it
+        // may never show.
+        QVERIFY(!f.strip->testAttribute(Qt::WA_WState_Created));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         for (int entry = 0; entry < 2; ++entry) {
             f.form.Command5Cang_Click();
@@ -193,6 +196,7 @@ private slots:
 
     void aCloseRequestForTheStripLeavesStripModeLikeTheButton() {
         Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(f.main));  // the frame's caption shows from then on
         f.startRun("abc");
         f.form.Command5Cang_Click();
         f.tick();

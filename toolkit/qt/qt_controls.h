@@ -47,8 +47,8 @@ private:
 };
 
 // A group box measures its caption in its font, and the first measure loads the font database;
-// so the caption waits until the window is on screen (showCaption), and the window does not wait
-// for the fonts.
+// so the caption waits until the window system shows the window (showCaption, at the window's
+// first expose), and the window does not wait for the fonts.
 class FrameWidget final : public QGroupBox, public toolkit::Control {
 public:
     explicit FrameWidget(QWidget* parent) : QGroupBox(parent) {}

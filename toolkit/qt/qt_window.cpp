@@ -5,21 +5,18 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
-#include <QImage>
 #include <QMimeData>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "toolkit/qt/qt_controls.h"
 #include "toolkit/qt/screen_watch.h"
 #include "toolkit/qt/twips.h"
+#include "toolkit/qt/window_icon.h"
 #include "toolkit/qt/x11_hints.h"
 #include "toolkit/tab_order.h"
 
@@ -39,10 +36,11 @@ bool impossible(const QMargins& frame) {
 // Before the window manager has framed a window its frame may not be known yet; then the frame
 // of an earlier window, or a typical one, stands in for it.
 QMargins guessedFrame(QWidget* widget) {
-    widget->winId();
-    const QMargins platformFrame = widget->windowHandle()->frameMargins();
-    if (!platformFrame.isNull() && !impossible(platformFrame)) {
-        return platformFrame;
+    if (widget->testAttribute(Qt::WA_WState_Created)) {
+        const QMargins platformFrame = widget->windowHandle()->frameMargins();
+        if (!platformFrame.isNull() && !impossible(platformFrame)) {
+            return platformFrame;
+        }
     }
     if (lastSeenFrame) {
         return *lastSeenFrame;
@@ -50,23 +48,6 @@ QMargins guessedFrame(QWidget* widget) {
     const int border = 4;
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return {border, border + titleBar, border, border};
-}
-
-// A window's icon drawn from its artwork at the sizes Qt hands the window manager. QIcon would
-// draw it through its SVG engine, a plugin loaded before the window can show; and read as
-// pictures, it would have Qt load every image-format plugin to ask which reads them.
-QIcon drawnIcon(const QString& artwork) {
-    QSvgRenderer renderer(artwork);
-    QIcon icon;
-    for (const int size : {16, 32, 64, 128}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
 }
 
 QFont toQFont(const layout::Font& font, const QFont& base) {
@@ -192,6 +173,31 @@ bool takeAsCopy(QDropEvent* event) {
     return false;
 }
 
+// Runs the handler once, as the window system first shows the window (its first expose), before
+// the window paints.
+void onFirstExpose(QWindow* window, std::function<void()> handler) {
+    class Watch final : public QObject {
+    public:
+        Watch(QWindow* window, std::function<void()> handler)
+            : QObject(window), handler_(std::move(handler)) {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() &&
+                handler_) {
+                watched->removeEventFilter(this);
+                std::exchange(handler_, nullptr)();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> handler_;
+    };
+    new Watch(window, std::move(handler));
+}
+
 }  // namespace
 
 class WindowWidget final : public QWidget {
@@ -285,7 +291,7 @@ QtWindow::QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule
         widget_->setAutoFillBackground(true);
     }
     if (layout.icon) {
-        widget_->setWindowIcon(drawnIcon(QStringLiteral(":/icons/%1.svg").arg(layout.icon)));
+        widget_->setWindowIcon(windowIcon(layout.icon));
     }
     buildControls();
     restoreLayout();
@@ -499,7 +505,10 @@ void QtWindow::setTop(int twips) {
 // where a frame of the known or guessed size would put it, and the move is made again when the
 // window manager has framed the window.
 void QtWindow::moveFrame(QPoint corner) {
-    widget_->winId();  // the native window, whose position is set here
+    if (!widget_->testAttribute(Qt::WA_WState_Created)) {
+        pendingCorner_ = corner;  // placed as its native window is made, when it opens
+        return;
+    }
     QWindow* window = widget_->windowHandle();
     if (knownFrame_ && widget_->isVisible()) {
         window->setFramePosition(corner);
@@ -551,6 +560,10 @@ void QtWindow::watchForFrame() {
 
 void QtWindow::show() {
     if (!open_) {
+        // The native window is made as the window first opens (a window the program may never
+        // show, as the strip window, costs the start nothing), and again when it opens after a
+        // close.
+        widget_->winId();
         seen_ = screens_.screens();
         restoreLayout();
         if (load_) {
@@ -561,11 +574,14 @@ void QtWindow::show() {
             keepOffTaskbar(widget_);
             keyboardOwner_ = QApplication::activeWindow();
         }
+        // What needs the fonts waits until the window system shows the window, so that the window
+        // manager frames it meanwhile; the frames' captions go on just before its first paint.
+        onFirstExpose(widget_->windowHandle(), [this] {
+            for (FrameWidget* frame : widget_->findChildren<FrameWidget*>()) {
+                frame->showCaption();
+            }
+        });
         widget_->show();
-        // The window system has the window now; what needs the fonts comes after it.
-        for (FrameWidget* frame : widget_->findChildren<FrameWidget*>()) {
-            frame->showCaption();
-        }
         watchForFrame();
         if (firstFocus_) {
             firstFocus_->setFocus();

@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 
 #ifdef PERIMO_WAYLAND
+#include <dlfcn.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
+
+#include <optional>
 #endif
 
 #ifdef PERIMO_X11
@@ -22,21 +25,75 @@ namespace qtbackend {
 namespace {
 
 #ifdef PERIMO_WAYLAND
-wl_display* waylandDisplay() {
+// Wayland's client library, as Qt's Wayland platform loaded it: the program does not link it, so
+// that a start on X11 does not load it. Its inline helpers (wl_display_sync and the like) call
+// these.
+struct WaylandClient {
+    decltype(&wl_proxy_marshal_flags) marshalFlags;
+    decltype(&wl_proxy_get_version) version;
+    decltype(&wl_proxy_add_listener) addListener;
+    decltype(&wl_proxy_destroy) destroy;
+    const wl_interface* callbackInterface;
+};
+
+std::optional<WaylandClient> loadedWaylandClient() {
+    void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) {
+        return std::nullopt;
+    }
+    const WaylandClient client{
+        reinterpret_cast<decltype(&wl_proxy_marshal_flags)>(
+            dlsym(library, "wl_proxy_marshal_flags")),
+        reinterpret_cast<decltype(&wl_proxy_get_version)>(dlsym(library, "wl_proxy_get_version")),
+        reinterpret_cast<decltype(&wl_proxy_add_listener)>(dlsym(library, "wl_proxy_add_listener")),
+        reinterpret_cast<decltype(&wl_proxy_destroy)>(dlsym(library, "wl_proxy_destroy")),
+        static_cast<const wl_interface*>(dlsym(library, "wl_callback_interface"))};
+    if (!client.marshalFlags || !client.version || !client.addListener || !client.destroy ||
+        !client.callbackInterface) {
+        return std::nullopt;
+    }
+    return client;
+}
+
+// The library where the program runs on Wayland, looked up once; nothing elsewhere.
+const WaylandClient* waylandClient() {
     if (QGuiApplication::platformName() != QLatin1String("wayland")) {
         return nullptr;
     }
+    static const std::optional<WaylandClient> client = loadedWaylandClient();
+    return client ? &*client : nullptr;
+}
+
+wl_display* waylandDisplay() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
                   : nullptr;
 }
 
+void destroy(wl_callback* callback) {
+    waylandClient()->destroy(reinterpret_cast<wl_proxy*>(callback));
+}
+
 // The sync is done: the receipt's pending callback (given as the listener's data) is no more.
 void syncDone(void* pending, wl_callback* callback, std::uint32_t) {
-    wl_callback_destroy(callback);
+    destroy(callback);
     *static_cast<wl_callback**>(pending) = nullptr;
 }
 const wl_callback_listener listener = {.done = &syncDone};
+
+// wl_display_sync and wl_callback_add_listener, through the library as loaded.
+wl_callback* syncWith(const WaylandClient& client, wl_display* display, wl_callback** pending) {
+    auto* proxy = reinterpret_cast<wl_proxy*>(display);
+    auto* callback = reinterpret_cast<wl_callback*>(client.marshalFlags(
+        proxy, WL_DISPLAY_SYNC, client.callbackInterface, client.version(proxy), 0, nullptr));
+    if (callback) {
+        client.addListener(
+            reinterpret_cast<wl_proxy*>(callback),
+            reinterpret_cast<void (**)(void)>(const_cast<wl_callback_listener*>(&listener)),
+            pending);
+    }
+    return callback;
+}
 #endif
 
 }  // namespace
@@ -44,7 +101,7 @@ const wl_callback_listener listener = {.done = &syncDone};
 WindowSystemReceipt::~WindowSystemReceipt() {
 #ifdef PERIMO_WAYLAND
     if (callback_) {
-        wl_callback_destroy(callback_);
+        destroy(callback_);
     }
 #endif
 }
@@ -54,9 +111,9 @@ void WindowSystemReceipt::request() {
         return;  // the outstanding answer covers this too
     }
 #ifdef PERIMO_WAYLAND
-    if (wl_display* display = waylandDisplay()) {
-        callback_ = wl_display_sync(display);
-        wl_callback_add_listener(callback_, &listener, &callback_);
+    const WaylandClient* client = waylandClient();
+    if (wl_display* display = client ? waylandDisplay() : nullptr) {
+        callback_ = syncWith(*client, display, &callback_);
         return;
     }
 #endif
