@@ -57,6 +57,7 @@ void X11QuietWindow::hearAgain() {
     const auto id = static_cast<xcb_window_t>(window_->internalWinId());
     const xcb_window_t was = quietWindow_;
     quietWindow_ = 0;
+    maskOf_ = 0;  // asked again next time: Qt may select other events meanwhile
     // A window made anew since has the events Qt selects on every new window.
     if (!connection || !was || was != id) {
         return;
