@@ -57,10 +57,9 @@ std::optional<WaylandClient> loadedWaylandClient() {
 
 // The library where the program runs on Wayland, looked up once; nothing elsewhere.
 const WaylandClient* waylandClient() {
-    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
-        return nullptr;
-    }
-    static const std::optional<WaylandClient> client = loadedWaylandClient();
+    static const std::optional<WaylandClient> client =
+        QGuiApplication::platformName() == QLatin1String("wayland") ? loadedWaylandClient()
+                                                                    : std::nullopt;
     return client ? &*client : nullptr;
 }
 
