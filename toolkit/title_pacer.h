@@ -40,6 +40,8 @@ public:
 
     // Whether the window system has yet to take the last title sent.
     bool inFlight() const { return inFlight_; }
+    // The last title set.
+    const std::string& latest() const { return latest_; }
 
 private:
     void send() {

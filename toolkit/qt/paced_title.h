@@ -25,6 +25,8 @@ public:
     // The refreshes come from the schedule's wake-ups, which the program's fast ticks share.
     PacedTitle(QWidget* window, toolkit::TickSchedule& schedule);
     void set(std::string_view title);
+    // The last title set, whole.
+    const std::string& latest() const { return pacer_.latest(); }
 
 private:
     void refresh();

@@ -349,7 +349,6 @@ void QtWindow::restoreLayout() {
 }
 
 void QtWindow::setTitle(std::string_view title) {
-    title_.assign(title);
     pacedTitle_.set(title);
 }
 

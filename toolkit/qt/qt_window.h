@@ -26,7 +26,7 @@ public:
     QtWindow(const layout::Window& layout, toolkit::TickSchedule& schedule, ScreenWatch& screens);
     ~QtWindow() override;
 
-    std::string title() const override { return title_; }
+    std::string title() const override { return pacedTitle_.latest(); }
     void setTitle(std::string_view title) override;
 
     int left() const override;
@@ -79,7 +79,6 @@ private:
     const layout::Window& layout_;
     ScreenWatch& screens_;
     WindowWidget* widget_;
-    std::string title_;
     PacedTitle pacedTitle_;
     std::map<std::string, toolkit::Control*, std::less<>> controls_;
     std::map<std::string, toolkit::ScrollBar*, std::less<>> scrollBars_;
