@@ -37,13 +37,14 @@ qreal narrowestAdvance() {
 }
 
 bool takesNoRoom(char32_t c) {
-    // Latin letters, kana, kanji and full-width forms, most of any title, without Unicode's
-    // tables; the soft hyphen is the one format character among them.
+    // Latin letters, Japanese punctuation, kana, kanji and full-width forms, most of any title,
+    // without Unicode's tables; the soft hyphen is the one format character among them.
     if (c < 0x300) {
         return c == 0xAD;
     }
-    if ((c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) ||
-        (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF9F)) {
+    if ((c >= 0x3000 && c <= 0x3029) || (c >= 0x3030 && c <= 0x3096) ||
+        (c >= 0x309B && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+        (c >= 0xFF01 && c <= 0xFF9F)) {
         return false;
     }
     switch (QChar::category(c)) {
