@@ -51,7 +51,7 @@ void PacedTitle::refresh() {
 
 void PacedTitle::send(const std::string& title) {
     rest_.stop();
-    shown_ = fittedTitle(toQString(title));
+    shown_ = fittedTitle(title);
     if (!moving_.writeAlone(shown_)) {
         writeBoth(shown_);
     }
@@ -59,8 +59,8 @@ void PacedTitle::send(const std::string& title) {
     refresh_->request();
 }
 
-void PacedTitle::writeBoth(const QString& shown) {
-    const QString escaped = escapedTitle(shown);
+void PacedTitle::writeBoth(const std::string& shown) {
+    const QString escaped = escapedTitle(toQString(shown));
     // Titles written to one name alone passed Qt by, so it may think it shows this one already.
     if (window_->windowTitle() == escaped && window_->windowHandle()) {
         window_->windowHandle()->setTitle(window_->windowHandle()->title());

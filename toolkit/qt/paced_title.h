@@ -31,15 +31,15 @@ public:
 private:
     void refresh();
     void send(const std::string& title);
-    void writeBoth(const QString& shown);
+    void writeBoth(const std::string& shown);
     void rested();
 
     QWidget* window_;
     toolkit::TitlePacer pacer_;
     WindowSystemReceipt receipt_;
     X11MovingTitle moving_;
-    QString shown_;  // the last title sent, as the window shows it
-    QTimer rest_;    // a title that stays this long is written to both names
+    std::string shown_;  // the last title sent, as the window shows it (UTF-8)
+    QTimer rest_;        // a title that stays this long is written to both names
     std::unique_ptr<toolkit::RefreshCall> refresh_;
 };
 

@@ -1,10 +1,14 @@
 #include "toolkit/qt/title_fit.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QString>
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 
 namespace qtbackend {
 
@@ -57,32 +61,89 @@ bool takesNoRoom(char32_t c) {
     }
 }
 
-}  // namespace
+// The character that starts at `at` and its length in bytes; no length where the bytes there are
+// no UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
+std::size_t characterAt(std::string_view text, std::size_t at, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        c = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, least = 0x80, c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, least = 0x800, c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, least = 0x10000, c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) {
+        return 0;
+    }
+    for (std::size_t i = at + 1; i < at + length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    return c < least || c > 0x10FFFF || surrogate ? 0 : length;
+}
 
-QString fittedTitle(const QString& title) {
-    if (title.size() <= kAlwaysFits) {
-        return title;
+// How many characters the title holds; nothing where it is no UTF-8.
+std::optional<qsizetype> characterCount(std::string_view title) {
+    qsizetype count = 0;
+    char32_t c = 0;
+    for (std::size_t at = 0; at < title.size(); ++count) {
+        const std::size_t length = characterAt(title, at, c);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        at += length;
+    }
+    return count;
+}
+
+// The bytes of a title of so many characters that the window system can show.
+std::size_t fittedLength(std::string_view title, qsizetype characters) {
+    if (characters <= kAlwaysFits) {
+        return title.size();
     }
     const int widest = widestScreen();
     if (widest <= 0) {
-        return title;
+        return title.size();
     }
     const auto fitting = static_cast<qsizetype>(widest / narrowestAdvance());
-    if (title.size() <= fitting) {
-        return title;  // fewer characters than that, whatever they are
+    if (characters <= fitting) {
+        return title.size();  // fewer characters than that, whatever they are
     }
     qsizetype shown = 0;
-    for (qsizetype i = 0; i < title.size();) {
-        const bool pair =
-            title[i].isHighSurrogate() && i + 1 < title.size() && title[i + 1].isLowSurrogate();
-        const char32_t c =
-            pair ? QChar::surrogateToUcs4(title[i], title[i + 1]) : title[i].unicode();
+    char32_t c = 0;
+    for (std::size_t at = 0; at < title.size();) {
+        const std::size_t length = characterAt(title, at, c);
         if (!takesNoRoom(c) && ++shown > fitting) {
-            return title.left(i);
+            return at;
         }
-        i += pair ? 2 : 1;
+        at += length;
     }
-    return title;
+    return title.size();
+}
+
+}  // namespace
+
+std::string fittedTitle(std::string_view title) {
+    if (const auto characters = characterCount(title)) {
+        return std::string(title.substr(0, fittedLength(title, *characters)));
+    }
+    const QByteArray shown =
+        QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toUtf8();
+    const std::string_view repaired(shown.constData(), static_cast<std::size_t>(shown.size()));
+    return std::string(
+        repaired.substr(0, fittedLength(repaired, characterCount(repaired).value_or(0))));
 }
 
 }  // namespace qtbackend

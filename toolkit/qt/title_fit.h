@@ -4,14 +4,15 @@
 // out every character it is sent, sixty times a second at the ticker's fastest.
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace qtbackend {
 
-// The title cut after the most characters the widest screen of the session could show in one
-// title bar, were each as narrow as the title font's narrowest; characters that take no room
+// The title (UTF-8) cut after the most characters the widest screen of the session could show in
+// one title bar, were each as narrow as the title font's narrowest; characters that take no room
 // (combining marks, format characters) are kept with the one before them. A short title goes whole
-// without measuring the font.
-QString fittedTitle(const QString& title);
+// without measuring the font. Bytes that are no UTF-8 come out as U+FFFD, as Qt shows them.
+std::string fittedTitle(std::string_view title);
 
 }  // namespace qtbackend

@@ -6,7 +6,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
-#include <QByteArray>
+#include <cstdint>
 #include <cstdlib>
 
 #include "toolkit/qt/x11_hints.h"
@@ -48,7 +48,7 @@ X11MovingTitle::~X11MovingTitle() {
     }
 }
 
-bool X11MovingTitle::writeAlone(const QString& title) {
+bool X11MovingTitle::writeAlone(std::string_view title) {
     const auto now = std::chrono::steady_clock::now();
     const bool moving = now - lastTitle_ < kRest;
     lastTitle_ = now;
@@ -59,14 +59,13 @@ bool X11MovingTitle::writeAlone(const QString& title) {
         quiet_.quieten();
     }
     // Qt shows the application's name for an empty title; that one goes through Qt.
-    if (!connection || !nameRead_ || !moving || title.isEmpty() || !id ||
+    if (!connection || !nameRead_ || !moving || title.empty() || !id ||
         now - lastBoth_ >= kWmNameEvery) {
         return false;
     }
-    const QByteArray utf8 = title.toUtf8();
     const Atoms& known = atoms(connection);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, known.netWmName, known.utf8String, 8,
-                        utf8.size(), utf8.constData());
+                        static_cast<std::uint32_t>(title.size()), title.data());
     behind_ = true;  // the receipt asked for next goes with it, in one write
     return true;
 }
@@ -109,7 +108,7 @@ void X11MovingTitle::hearWhetherNameRead() {
 
 X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window), quiet_(window) {}
 X11MovingTitle::~X11MovingTitle() = default;
-bool X11MovingTitle::writeAlone(const QString&) {
+bool X11MovingTitle::writeAlone(std::string_view) {
     return false;
 }
 void X11MovingTitle::wroteBoth() {}

@@ -10,8 +10,8 @@
 // while its title moves (see x11_quiet_window.h).
 #pragma once
 
-#include <QString>
 #include <chrono>
+#include <string_view>
 
 #include "toolkit/qt/x11_quiet_window.h"
 
@@ -32,9 +32,9 @@ public:
     X11MovingTitle& operator=(const X11MovingTitle&) = delete;
     ~X11MovingTitle();
 
-    // Writes the title (as Qt would give it, markers already read) to _NET_WM_NAME alone and
+    // Writes the title (UTF-8, as Qt would give it, markers already read) to _NET_WM_NAME alone and
     // returns true when that shows it; false when Qt is to write it, and then wroteBoth() follows.
-    bool writeAlone(const QString& title);
+    bool writeAlone(std::string_view title);
     void wroteBoth();
     // Whether WM_NAME is behind the title shown.
     bool behind() const { return behind_; }
