@@ -8,7 +8,8 @@
 #include <QString>
 #include <algorithm>
 #include <cstddef>
-#include <optional>
+
+#include "text/decode.h"
 
 namespace qtbackend {
 
@@ -61,55 +62,21 @@ bool takesNoRoom(char32_t c) {
     }
 }
 
-// The character that starts at `at` and its length in bytes; no length where the bytes there are
-// no UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate, past U+10FFFF).
+// The character that starts at `at` in well-formed UTF-8, and its length in bytes.
 std::size_t characterAt(std::string_view text, std::size_t at, char32_t& c) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, least = 0x80, c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, least = 0x800, c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, least = 0x10000, c = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) {
-        return 0;
-    }
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    c = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = at + 1; i < at + length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        c = (c << 6) | (byte(i) & 0x3F);
+        c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
     }
-    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    return c < least || c > 0x10FFFF || surrogate ? 0 : length;
+    return length;
 }
 
-// How many characters the title holds; nothing where it is no UTF-8.
-std::optional<qsizetype> characterCount(std::string_view title) {
-    qsizetype count = 0;
-    char32_t c = 0;
-    for (std::size_t at = 0; at < title.size(); ++count) {
-        const std::size_t length = characterAt(title, at, c);
-        if (length == 0) {
-            return std::nullopt;
-        }
-        at += length;
-    }
-    return count;
-}
-
-// The bytes of a title of so many characters that the window system can show.
-std::size_t fittedLength(std::string_view title, qsizetype characters) {
+// The bytes of a well-formed UTF-8 title that the window system can show.
+std::size_t fittedLength(std::string_view title) {
+    const auto characters = static_cast<qsizetype>(
+        std::count_if(title.begin(), title.end(), [](char byte) { return (byte & 0xC0) != 0x80; }));
     if (characters <= kAlwaysFits) {
         return title.size();
     }
@@ -136,14 +103,13 @@ std::size_t fittedLength(std::string_view title, qsizetype characters) {
 }  // namespace
 
 std::string fittedTitle(std::string_view title) {
-    if (const auto characters = characterCount(title)) {
-        return std::string(title.substr(0, fittedLength(title, *characters)));
+    if (text::isValidUtf8(title)) {
+        return std::string(title.substr(0, fittedLength(title)));
     }
     const QByteArray shown =
         QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toUtf8();
     const std::string_view repaired(shown.constData(), static_cast<std::size_t>(shown.size()));
-    return std::string(
-        repaired.substr(0, fittedLength(repaired, characterCount(repaired).value_or(0))));
+    return std::string(repaired.substr(0, fittedLength(repaired)));
 }
 
 }  // namespace qtbackend
