@@ -68,13 +68,9 @@ static const struct xdg_surface_listener surface_listener = {.configure = config
 
 int main(int argc, char **argv) {
     if (argc != 6) return fputs("usage: least_wayland_titles TEXT RATE LENGTH STEP SECONDS\n", stderr), 2;
-    FILE *file = fopen(argv[1], "rb");
-    if (!file) return perror(argv[1]), 1;
-    static char text[1 << 25];
-    const size_t size = fread(text, 1, sizeof text, file);
-    fclose(file);
+    struct titles titles;
+    if (!read_titles(argv[1], atol(argv[3]), atol(argv[4]), &titles)) return 1;
     const double rate = atof(argv[2]), seconds = atof(argv[5]);
-    const long length = atol(argv[3]), step = atol(argv[4]);
 
     struct wl_display *display = wl_display_connect(NULL);
     if (!display) return fputs("no Wayland display\n", stderr), 1;
@@ -91,7 +87,6 @@ int main(int argc, char **argv) {
     while (!mapped && wl_display_dispatch(display) >= 0) continue;
     wl_display_roundtrip(display);
 
-    struct titles titles = {text, text + size, text, length, step};
     const double first = now();
     struct pollfd fd = {wl_display_get_fd(display), POLLIN, 0};
     for (long n = 0; n / rate < seconds; ++n) {

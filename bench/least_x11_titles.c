@@ -38,13 +38,9 @@ static int count_changes(Display *display, Window window, double seconds) {
 }
 
 static int run(Display *display, char **arg) {
-    FILE *file = fopen(arg[0], "rb");
-    if (!file) return perror(arg[0]), 1;
-    static char text[1 << 25];
-    const size_t size = fread(text, 1, sizeof text, file);
-    fclose(file);
+    struct titles titles;
+    if (!read_titles(arg[0], atol(arg[2]), atol(arg[3]), &titles)) return 1;
     const double rate = atof(arg[1]), seconds = atof(arg[4]);
-    const long length = atol(arg[2]), step = atol(arg[3]);
 
     Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, atoi(arg[5]),
                                         atoi(arg[6]), 0, 0, WhitePixel(display, 0));
@@ -55,7 +51,6 @@ static int run(Display *display, char **arg) {
     printf("0x%lx\n", window);
     fflush(stdout);
 
-    struct titles titles = {text, text + size, text, length, step};
     const double first = now();
     for (long n = 0; n / rate < seconds; ++n) {
         const double at = first + n / rate;
