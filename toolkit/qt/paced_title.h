@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "toolkit/qt/window_system_receipt.h"
-#include "toolkit/qt/x11_moving_title.h"
+#include "toolkit/qt/x11/moving_title.h"
 #include "toolkit/tick_schedule.h"
 #include "toolkit/title_pacer.h"
 

@@ -17,7 +17,8 @@
 #include "toolkit/qt/screen_watch.h"
 #include "toolkit/qt/twips.h"
 #include "toolkit/qt/window_icon.h"
-#include "toolkit/qt/x11_hints.h"
+#include "toolkit/qt/x11/hints.h"
+#include "toolkit/qt/x11/minimize.h"
 #include "toolkit/tab_order.h"
 
 namespace qtbackend {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "toolkit/qt/qt_window.h"
-#include "toolkit/qt/x11_monitors.h"
+#include "toolkit/qt/x11/monitors.h"
 
 namespace qtbackend {
 

@@ -1,20 +1,15 @@
-#include "toolkit/qt/x11_moving_title.h"
+#include "toolkit/qt/x11/moving_title.h"
 
-#include <QWidget>
-
-#ifdef PERIMO_X11
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
+#include <QWidget>
 #include <cstdint>
 #include <cstdlib>
 
-#include "toolkit/qt/x11_hints.h"
-#endif
+#include "toolkit/qt/x11/connection.h"
 
 namespace qtbackend {
-
-#ifdef PERIMO_X11
 
 namespace {
 
@@ -84,7 +79,7 @@ void X11MovingTitle::askWhetherNameRead() {
         return;
     }
     const Atoms& known = atoms(connection);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = x11Root(connection);
     asking_ =
         xcb_get_property(connection, 0, root, known.netSupported, XCB_ATOM_ATOM, 0, 4096).sequence;
     xcb_flush(connection);
@@ -103,16 +98,5 @@ void X11MovingTitle::hearWhetherNameRead() {
     std::free(answer);
     std::free(error);
 }
-
-#else
-
-X11MovingTitle::X11MovingTitle(QWidget* window) : window_(window), quiet_(window) {}
-X11MovingTitle::~X11MovingTitle() = default;
-bool X11MovingTitle::writeAlone(std::string_view) {
-    return false;
-}
-void X11MovingTitle::wroteBoth() {}
-
-#endif
 
 }  // namespace qtbackend

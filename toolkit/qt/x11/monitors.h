@@ -1,6 +1,7 @@
 // The X server's own account of its monitors (RandR 1.5). Qt 6.4 keeps the old geometry of a
 // monitor that is defined anew under the same name, and picks its primary screen by the order it
-// finds them in, so on X11 the layer reads the monitors itself.
+// finds them in, so on X11 the layer reads the monitors itself. It keeps toolkit.h's Window
+// promise that a window keeps to the screens as they change, on X11.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

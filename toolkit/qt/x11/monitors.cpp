@@ -1,27 +1,18 @@
-#include "toolkit/qt/x11_monitors.h"
+#include "toolkit/qt/x11/monitors.h"
 
-#include "toolkit/qt/x11_hints.h"
-
-#ifdef PERIMO_X11
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <cstdlib>
 #include <memory>
 #include <utility>
-#endif
+
+#include "toolkit/qt/x11/connection.h"
 
 namespace qtbackend {
 
-#ifdef PERIMO_X11
-
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
 
 // The first event number of RandR on this connection, or nothing without RandR 1.5. The server
 // is asked once.
@@ -32,9 +23,8 @@ std::optional<int> randrEvents(xcb_connection_t* connection) {
         if (!randr || !randr->present) {
             return std::nullopt;
         }
-        const std::unique_ptr<xcb_randr_query_version_reply_t, FreeReply> version(
-            xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5),
-                                          nullptr));
+        const ReplyPtr<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+            connection, xcb_randr_query_version(connection, 1, 5), nullptr));
         if (!version || (version->major_version == 1 && version->minor_version < 5)) {
             return std::nullopt;
         }
@@ -80,10 +70,6 @@ private:
     std::function<void()> changed_;
 };
 
-xcb_window_t rootWindow(xcb_connection_t* connection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
 }  // namespace
 
 std::optional<toolkit::Screens> x11Monitors() {
@@ -91,10 +77,9 @@ std::optional<toolkit::Screens> x11Monitors() {
     if (!connection || !randrEvents(connection)) {
         return std::nullopt;
     }
-    const xcb_window_t root = rootWindow(connection);
-    const std::unique_ptr<xcb_randr_get_monitors_reply_t, FreeReply> reply(
-        xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1),
-                                     nullptr));
+    const xcb_window_t root = x11Root(connection);
+    const ReplyPtr<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
+        connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
     if (!reply) {
         return std::nullopt;
     }
@@ -120,19 +105,7 @@ std::unique_ptr<QAbstractNativeEventFilter> watchX11Monitors(std::function<void(
     if (!firstEvent) {
         return nullptr;
     }
-    return std::make_unique<RandrWatch>(*firstEvent, rootWindow(connection), std::move(changed));
+    return std::make_unique<RandrWatch>(*firstEvent, x11Root(connection), std::move(changed));
 }
-
-#else
-
-std::optional<toolkit::Screens> x11Monitors() {
-    return std::nullopt;
-}
-
-std::unique_ptr<QAbstractNativeEventFilter> watchX11Monitors(std::function<void()>) {
-    return nullptr;
-}
-
-#endif
 
 }  // namespace qtbackend

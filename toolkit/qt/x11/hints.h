@@ -1,25 +1,17 @@
-// Window-manager hints that Qt has no words for, on X11. On other window systems these fall back
-// to Qt's own behaviour.
+// Window-manager hints that Qt has no words for, on X11: a window kept off the taskbar, its frame
+// as the window manager states it, and a window framed anew by a window manager that starts. They
+// keep the promises of toolkit.h's Window about where a window is and how big it is, outer sizes
+// with the frame, on X11. On other window systems these do nothing, and Qt's own account stands.
 #pragma once
 
 #include <QMargins>
 #include <QPoint>
-#include <cstdint>
 #include <functional>
 #include <optional>
 
 class QWidget;
-struct xcb_connection_t;
-struct xcb_get_property_reply_t;
 
 namespace qtbackend {
-
-// Qt's connection to the X server, or null where the program does not run on X11.
-xcb_connection_t* x11Connection();
-// The atom of the name, asked of the X server (a round trip); none when it does not answer.
-std::uint32_t x11Atom(xcb_connection_t* connection, const char* name);
-// Whether a property's reply is a list of atoms that holds the atom.
-bool atomListHolds(const xcb_get_property_reply_t* reply, std::uint32_t wanted);
 
 // On X11, asks the window manager (through the EWMH window state) to leave the window off the
 // taskbar. Under KDE's window manager it also says the window is a toolbar: a window that opens
@@ -38,11 +30,6 @@ std::optional<QMargins> statedFrame(QWidget* window);
 // lags behind a window manager that moves a frame without telling the window, as icewm does when
 // it rearranges windows after the screens change. Nothing on other window systems.
 std::optional<QPoint> clientCorner(QWidget* window);
-
-// Minimizes a window whose title bar has no buttons. Qt leaves the minimize function out of such
-// a window's Motif hints, and window managers that honour them refuse the request; the function
-// is allowed just for this request, so no minimize button appears.
-void minimizeWithoutButton(QWidget* window);
 
 // On X11, calls `reframed` each time a window manager takes the window into a frame of its own
 // (true) or the window is let go to the screen's root (false), as happens when one window manager

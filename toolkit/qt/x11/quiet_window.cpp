@@ -1,20 +1,15 @@
-#include "toolkit/qt/x11_quiet_window.h"
+#include "toolkit/qt/x11/quiet_window.h"
 
-#include <QWidget>
-
-#ifdef PERIMO_X11
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
+#include <QWidget>
 #include <cstdlib>
 #include <cstring>
 
-#include "toolkit/qt/x11_hints.h"
-#endif
+#include "toolkit/qt/x11/connection.h"
 
 namespace qtbackend {
-
-#ifdef PERIMO_X11
 
 namespace {
 
@@ -108,16 +103,5 @@ bool X11QuietWindow::knowMask(std::uint32_t window) {
     }
     return false;
 }
-
-#else
-
-X11QuietWindow::~X11QuietWindow() = default;
-void X11QuietWindow::quieten() {}
-void X11QuietWindow::hearAgain() {}
-bool X11QuietWindow::knowMask(std::uint32_t) {
-    return false;
-}
-
-#endif
 
 }  // namespace qtbackend

@@ -1,68 +1,23 @@
-#include "toolkit/qt/x11_hints.h"
+#include "toolkit/qt/x11/hints.h"
 
-#include <QGuiApplication>
-#include <QWidget>
-
-#ifdef PERIMO_X11
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QPointer>
-#include <algorithm>
+#include <QWidget>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-#endif
+
+#include "toolkit/qt/x11/connection.h"
 
 namespace qtbackend {
 
-#ifdef PERIMO_X11
-
-// Looked up once the application is there; a title on its way asks for it several times.
-xcb_connection_t* x11Connection() {
-    static const QGuiApplication* askedOf = nullptr;
-    static xcb_connection_t* connection = nullptr;
-    if (askedOf != qGuiApp) {
-        askedOf = qGuiApp;
-        const auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
-                         ? x11->connection()
-                         : nullptr;
-    }
-    return connection;
-}
-
-std::uint32_t x11Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
-
-bool atomListHolds(const xcb_get_property_reply_t* reply, std::uint32_t wanted) {
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
-        return false;
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-    return std::find(atoms, atoms + count, wanted) != atoms + count;
-}
-
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 // True when the atom list in the window's property holds the atom.
 bool listHolds(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
@@ -80,15 +35,11 @@ bool hasProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
-xcb_window_t rootOf(xcb_connection_t* connection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
 // The name the running window manager gives itself (EWMH), or "" when it gives none.
 std::string windowManagerName(xcb_connection_t* connection) {
     const ReplyPtr<xcb_get_property_reply_t> check(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, rootOf(connection),
+        xcb_get_property(connection, 0, x11Root(connection),
                          x11Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!check || check->type != XCB_ATOM_WINDOW ||
@@ -115,7 +66,7 @@ class ReparentWatch final : public QAbstractNativeEventFilter {
 public:
     void add(QWidget* window, std::function<void(bool)> reframed) {
         if (root_ == XCB_WINDOW_NONE) {
-            root_ = rootOf(x11Connection());
+            root_ = x11Root(x11Connection());
             QCoreApplication::instance()->installNativeEventFilter(this);
         }
         std::erase_if(watched_, [](const auto& watched) { return !watched.first; });
@@ -186,7 +137,7 @@ std::optional<QMargins> statedFrame(QWidget* window) {
         return std::nullopt;
     }
     const xcb_atom_t extents = x11Atom(connection, "_NET_FRAME_EXTENTS");
-    if (extents == XCB_ATOM_NONE || !listHolds(connection, rootOf(connection),
+    if (extents == XCB_ATOM_NONE || !listHolds(connection, x11Root(connection),
                                                x11Atom(connection, "_NET_SUPPORTED"), extents)) {
         return std::nullopt;
     }
@@ -214,63 +165,11 @@ std::optional<QPoint> clientCorner(QWidget* window) {
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
     const ReplyPtr<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, rootOf(connection), 0, 0), nullptr));
+        connection, xcb_translate_coordinates(connection, id, x11Root(connection), 0, 0), nullptr));
     if (!reply) {
         return std::nullopt;
     }
     return QPoint(reply->dst_x, reply->dst_y);
 }
-
-void minimizeWithoutButton(QWidget* window) {
-    xcb_connection_t* connection = x11Connection();
-    if (!connection) {
-        window->showMinimized();
-        return;
-    }
-    constexpr std::uint32_t kFunctionsGiven = 1, kMinimizeFunction = 8;
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t property = x11Atom(connection, "_MOTIF_WM_HINTS");
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, property, property, 0, 5), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 20) {
-        window->showMinimized();
-        return;
-    }
-    std::uint32_t hints[5];
-    std::memcpy(hints, xcb_get_property_value(reply.get()), sizeof hints);
-    std::uint32_t allowing[5];
-    std::memcpy(allowing, hints, sizeof hints);
-    if (allowing[0] & kFunctionsGiven) {
-        allowing[1] |= kMinimizeFunction;
-    }
-    // The window manager reads these in order: the function allowed, the request, the old hints.
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, property, 32, 5, allowing);
-    window->showMinimized();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, property, 32, 5, hints);
-    xcb_flush(connection);
-}
-
-#else
-
-xcb_connection_t* x11Connection() {
-    return nullptr;
-}
-
-void keepOffTaskbar(QWidget*) {}
-
-std::optional<QMargins> statedFrame(QWidget*) {
-    return std::nullopt;
-}
-void watchForNewFrames(QWidget*, std::function<void(bool)>) {}
-
-std::optional<QPoint> clientCorner(QWidget*) {
-    return std::nullopt;
-}
-
-void minimizeWithoutButton(QWidget* window) {
-    window->showMinimized();
-}
-
-#endif
 
 }  // namespace qtbackend

@@ -1,19 +1,20 @@
-// A moving title at a lower cost on X11. Qt writes each title twice, to _NET_WM_NAME (UTF-8, the
-// name EWMH window managers and taskbars show) and to WM_NAME (through a conversion to the
-// locale's compound text, for ICCCM's readers), and each write wakes the X server, the window
-// manager and the program again. While titles follow each other quickly this writes only
-// _NET_WM_NAME, where the window manager says it reads that (it lists it in _NET_SUPPORTED), and
-// leaves the writing of both to Qt for the first title of a run, for one title every half second
-// meanwhile, so a reader of WM_NAME alone is never far behind, and for the title the run rests
-// at. Everywhere else (Wayland, offscreen, a window manager that reads WM_NAME alone) Qt writes
-// every title. On X11, whatever the window manager reads, the window hears of no property change
-// while its title moves (see x11_quiet_window.h).
+// A moving title at a lower cost on X11, within toolkit.h's Window promise for a window with more
+// than one name: the one the window manager shows takes every title. Qt writes each title twice, to
+// _NET_WM_NAME (UTF-8, the name EWMH window managers and taskbars show) and to WM_NAME (through a
+// conversion to the locale's compound text, for ICCCM's readers), and each write wakes the X
+// server, the window manager and the program again. While titles follow each other quickly this
+// writes only _NET_WM_NAME, where the window manager says it reads that (it lists it in
+// _NET_SUPPORTED), and leaves the writing of both to Qt for the first title of a run, for one title
+// every half second meanwhile, so a reader of WM_NAME alone is never far behind, and for the title
+// the run rests at. Everywhere else (Wayland, offscreen, a window manager that reads WM_NAME alone)
+// Qt writes every title. On X11, whatever the window manager reads, the window hears of no property
+// change while its title moves (see quiet_window.h).
 #pragma once
 
 #include <chrono>
 #include <string_view>
 
-#include "toolkit/qt/x11_quiet_window.h"
+#include "toolkit/qt/x11/quiet_window.h"
 
 class QWidget;
 
