@@ -121,9 +121,14 @@ public:
     virtual void setWidth(int twips) = 0;
     virtual void setHeight(int twips) = 0;
 
+    // What the layer knows of the window's state (minimized or not, maximized or full-screen, its
+    // frame, its place and size) is the window system's account whenever the program or the layer
+    // acts on it, at any speed of the title: a change the window system makes (through the
+    // taskbar, the window manager's keys, another program's request, a window manager that starts
+    // or restarts, a frame theme that changes) is known within a moment of its telling.
+    //
+    // Minimizes the window as it is now, whoever last minimized or restored it.
     virtual void minimize() = 0;
-    // On X11, a window the window manager minimizes or restores while its title moves quickly
-    // says so once the title rests, about a tenth of a second after the last.
     virtual bool minimized() const = 0;
 
     // Opens the window if it is closed (restoring its laid-out title and geometry, then running

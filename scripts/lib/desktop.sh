@@ -142,6 +142,21 @@ keys() {
     xdotool key --clearmodifiers "$@"
 }
 
+# The main window's button on icewm's taskbar (the only button there: the strip window has none).
+taskbar_button() {
+    local pane
+    pane=$(xdotool search --name '^TaskPane$' | head -n1) || return 1
+    xwininfo -children -id "$pane" | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | grep -m1 .
+}
+# Clicks it, as a person restores a minimized window (or minimizes the active one).
+click_taskbar_button() {
+    wait_until "a button on the taskbar" taskbar_button
+    xdotool mousemove --window "$(taskbar_button)" 8 8 click 1
+}
+# The window manager's account of the window: Normal, Iconic or Withdrawn.
+wm_state_of() { xprop -id "$1" WM_STATE | sed -n 's/^[[:space:]]*window state: //p'; }
+wm_state_is() { [ "$(wm_state_of "$1")" = "$2" ]; }
+
 # Clicks at a point given in twips inside the main window's client area.
 click_twips() {
     xdotool mousemove --window "$main" $(($1 / 15)) $(($2 / 15)) click 1

@@ -2,13 +2,129 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "toolkit/qt/x11/connection.h"
 
 namespace qtbackend {
+
+namespace {
+
+using MotifHints = std::array<std::uint32_t, 5>;
+constexpr std::uint32_t kFunctionsGiven = 1, kMinimizeFunction = 8;
+constexpr std::uint32_t kIconicState = 3;
+// How long the function stays allowed for a window manager that does not say it has minimized
+// the window (by unmapping it or through WM_STATE) or that refuses.
+constexpr int kAllowedAtMostMs = 5000;
+// The name by which the window's MinimizeAllowed is found while the function is allowed.
+const QString kAllowedName = QStringLiteral("minimize allowed");
+
+// Whether the window manager keeps the window minimized, as its WM_STATE says now; nothing where
+// it says nothing (no window manager).
+std::optional<bool> iconic(xcb_connection_t* connection, xcb_window_t window) {
+    const xcb_atom_t state = x11Atom(connection, "WM_STATE");
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, state, state, 0, 2), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+        return std::nullopt;
+    }
+    std::uint32_t value;
+    std::memcpy(&value, xcb_get_property_value(reply.get()), sizeof value);
+    return value == kIconicState;
+}
+
+void writeHints(xcb_connection_t* connection, xcb_window_t window, const MotifHints& hints) {
+    const xcb_atom_t property = x11Atom(connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, property, 32,
+                        hints.size(), hints.data());
+    xcb_flush(connection);
+}
+
+// The minimize function allowed in the window's Motif hints until the window manager has acted on
+// the request: it reads the hints when it hears of their change, which on a busy desktop may come
+// after the program has sent everything else, so hints put back at once may be all it sees.
+class MinimizeAllowed final : public QObject, public QAbstractNativeEventFilter {
+public:
+    MinimizeAllowed(QWidget* window, xcb_window_t id, const MotifHints& hints)
+        : QObject(window), id_(id), hints_(hints), state_(x11Atom(x11Connection(), "WM_STATE")) {
+        setObjectName(kAllowedName);
+        MotifHints allowing = hints;
+        if (allowing[0] & kFunctionsGiven) {
+            allowing[1] |= kMinimizeFunction;
+        }
+        writeHints(x11Connection(), id_, allowing);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(kAllowedAtMostMs, this, [this] { putBack(); });
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            minimized(static_cast<xcb_generic_event_t*>(message))) {
+            putBack();
+        }
+        return false;
+    }
+
+private:
+    // The window manager has minimized the window: unmapped it, or written its WM_STATE. Notices
+    // the program sends itself (see quiet_window.h) tell nothing of the window manager.
+    bool minimized(const xcb_generic_event_t* event) const {
+        if (event->response_type & 0x80) {
+            return false;
+        }
+        switch (event->response_type & 0x7F) {
+            case XCB_UNMAP_NOTIFY:
+                return reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == id_;
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                return notice->window == id_ && notice->atom == state_;
+            }
+            default:
+                return false;
+        }
+    }
+
+    void putBack() {
+        if (done_) {
+            return;
+        }
+        done_ = true;
+        setObjectName(QString());
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (xcb_connection_t* connection = x11Connection()) {
+            writeHints(connection, id_, hints_);
+        }
+        deleteLater();
+    }
+
+    xcb_window_t id_;
+    MotifHints hints_;  // as Qt wrote them
+    xcb_atom_t state_;
+    bool done_ = false;
+};
+
+// The window's Motif hints as Qt wrote them; nothing where it wrote none.
+std::optional<MotifHints> motifHints(xcb_connection_t* connection, xcb_window_t window) {
+    const xcb_atom_t property = x11Atom(connection, "_MOTIF_WM_HINTS");
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, property, 0, 5), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 20) {
+        return std::nullopt;
+    }
+    MotifHints hints;
+    std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
+    return hints;
+}
+
+}  // namespace
 
 void minimizeWithoutButton(QWidget* window) {
     xcb_connection_t* connection = x11Connection();
@@ -16,27 +132,24 @@ void minimizeWithoutButton(QWidget* window) {
         window->showMinimized();
         return;
     }
-    constexpr std::uint32_t kFunctionsGiven = 1, kMinimizeFunction = 8;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t property = x11Atom(connection, "_MOTIF_WM_HINTS");
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, property, property, 0, 5), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 20) {
-        window->showMinimized();
-        return;
+    // Qt's account of the state may lag behind the window manager's (see quiet_window.h), and Qt
+    // asks for nothing where it believes the window minimized already; the window manager's
+    // account decides.
+    if (const std::optional<bool> minimized = iconic(connection, id)) {
+        if (*minimized) {
+            window->setWindowState(window->windowState() | Qt::WindowMinimized);
+            return;
+        }
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     }
-    std::uint32_t hints[5];
-    std::memcpy(hints, xcb_get_property_value(reply.get()), sizeof hints);
-    std::uint32_t allowing[5];
-    std::memcpy(allowing, hints, sizeof hints);
-    if (allowing[0] & kFunctionsGiven) {
-        allowing[1] |= kMinimizeFunction;
+    // A request made while the function is still allowed for an earlier one needs no more.
+    if (!window->findChild<QObject*>(kAllowedName, Qt::FindDirectChildrenOnly)) {
+        if (const std::optional<MotifHints> hints = motifHints(connection, id)) {
+            new MinimizeAllowed(window, id, *hints);
+        }
     }
-    // The window manager reads these in order: the function allowed, the request, the old hints.
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, property, 32, 5, allowing);
     window->showMinimized();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, property, 32, 5, hints);
-    xcb_flush(connection);
 }
 
 }  // namespace qtbackend

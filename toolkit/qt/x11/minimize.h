@@ -1,4 +1,6 @@
-// Minimizing a window whose title bar has no buttons, on X11: toolkit.h's Window::minimize().
+// Minimizing a window whose title bar has no buttons, on X11: it keeps toolkit.h's Window promise
+// that minimize() minimizes the window as it is now, whoever last minimized or restored it and
+// however fast its title moves.
 #pragma once
 
 class QWidget;
@@ -7,7 +9,8 @@ namespace qtbackend {
 
 // Minimizes the window. Qt leaves the minimize function out of the Motif hints of a window
 // without buttons, and window managers that honour them refuse the request; on X11 the function
-// is allowed just for this request, so no minimize button appears. Elsewhere Qt minimizes it.
+// is allowed until the window manager has minimized the window, so no minimize button appears.
+// Elsewhere Qt minimizes it.
 void minimizeWithoutButton(QWidget* window);
 
 }  // namespace qtbackend

@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>  // xcb_poll_for_reply
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +27,30 @@ const StateAtoms& stateAtoms(xcb_connection_t* connection) {
     return known;
 }
 
+// The window a notice of the window system's own change to a window (mapped, unmapped, moved,
+// resized, reparented) is about, or none for any other event.
+xcb_window_t changedWindow(const xcb_generic_event_t* event) {
+    switch (event->response_type & 0x7F) {
+        case XCB_MAP_NOTIFY:
+            return reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+        case XCB_UNMAP_NOTIFY:
+            return reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
+        case XCB_CONFIGURE_NOTIFY:
+            return reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window;
+        case XCB_REPARENT_NOTIFY:
+            return reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+        default:
+            return XCB_WINDOW_NONE;
+    }
+}
+
 }  // namespace
+
+X11QuietWindow::X11QuietWindow(QWidget* window) : window_(window) {
+    if (x11Connection()) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+}
 
 X11QuietWindow::~X11QuietWindow() {
     if (asking_) {
@@ -38,7 +63,8 @@ X11QuietWindow::~X11QuietWindow() {
 void X11QuietWindow::quieten() {
     xcb_connection_t* connection = x11Connection();
     const auto id = static_cast<xcb_window_t>(window_->internalWinId());
-    if (!connection || !id || quietWindow_ == id || !knowMask(id)) {
+    if (!connection || !id || quietWindow_ == id ||
+        std::chrono::steady_clock::now() - changed_ < kHearing || !knowMask(id)) {
         return;
     }
     stateAtoms(connection);  // asked now, while the server answers, not when the run rests
@@ -72,6 +98,21 @@ void X11QuietWindow::hearAgain() {
         xcb_send_event(connection, 0, id, XCB_EVENT_MASK_NO_EVENT, event);
     }
     xcb_flush(connection);
+}
+
+// Qt reads the event after this, with its own account of the window.
+bool X11QuietWindow::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t") {
+        return false;
+    }
+    const xcb_window_t changed = changedWindow(static_cast<const xcb_generic_event_t*>(message));
+    if (changed != XCB_WINDOW_NONE && changed == window_->internalWinId()) {
+        changed_ = std::chrono::steady_clock::now();
+        if (quiet()) {
+            hearAgain();
+        }
+    }
+    return false;
 }
 
 // Whether the events Qt selected on the window are known; if not, asks for them.
