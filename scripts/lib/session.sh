@@ -4,6 +4,8 @@
 scratch=$(mktemp -d)
 pids=()
 
+# A process ended, or a zombie left for its parent to reap.
+gone() { ! ps -o stat= -p "$1" | grep -qv Z; }
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do
@@ -11,6 +13,11 @@ cleanup() {
     done
     for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null || true
+    done
+    # What is not the script's own child (a compositor under its D-Bus session, the bus) may take
+    # a while to end; what does not end within ten seconds is ended at once.
+    for pid in "${pids[@]}"; do
+        poll_until 10 gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
     done
     rm -rf "$scratch"
 }

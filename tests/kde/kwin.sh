@@ -76,8 +76,8 @@ START
     wait_until "kwin start" test -s "$scratch/session-env"
     x11_display=$(sed -n 's/^DISPLAY=//p' "$scratch/session-env")
     kwin_pid=$(pgrep -P "$kwin_session" -f kwin_wayland) || fail "no kwin under its D-Bus session"
-    # Ending its D-Bus session does not end kwin.
-    pids+=("$kwin_pid")
+    # Ending its D-Bus session does not end kwin, nor the bus.
+    pids+=("$kwin_pid" $(pgrep -x dbus-daemon -P "$kwin_session"))
     [ -n "$x11_display" ] || fail "kwin started without XWayland"
 }
 

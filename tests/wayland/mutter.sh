@@ -44,6 +44,8 @@ start_mutter() {
     wait_until "mutter's Wayland display" grep -q "Using Wayland display name" "$scratch/mutter.log"
     mutter_pid=$(pgrep -x mutter -P "$session")
     pids+=("$mutter_pid")
+    # Ending its D-Bus session does not end the bus; it goes with the rest.
+    pids+=($(pgrep -x dbus-daemon -P "$session"))
     wayland_display=$(sed -n "s/.*Using Wayland display name '\([^']*\)'.*/\1/p" "$scratch/mutter.log")
     DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$scratch/mutter.log")
     XAUTHORITY=$(ls "$scratch"/run/.mutter-Xwaylandauth.*)
