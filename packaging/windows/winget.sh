@@ -70,7 +70,6 @@ write_winget_manifests() {
   local packages=$1 version=$2 base=${3%/}
   local set=$packages/winget
   local x64=$packages/perimo-$version-x64.msi
-  rm -rf "$set"
   mkdir -p "$set"
   {
     winget_head version "$version"
