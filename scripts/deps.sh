@@ -29,6 +29,8 @@ PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-
 # The Windows packages: MSIs made with wixl and read back with msitools, zips, and Authenticode
 # signatures (a throw-away certificate from openssl in the tests).
 PERIMO_WINDOWS_PACKAGES+=(wixl msitools zip unzip osslsigncode openssl)
+# winget's manifests for the MSIs, read back and checked against winget's JSON schemas.
+PERIMO_WINDOWS_PACKAGES+=(python3-yaml python3-jsonschema)
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 # Qt's Wayland platform plugin is a package of its own.
 PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every relative link in the README and in docs/ names a file that exists, and where it names a
+# Every relative link in the READMEs (English and Japanese) and in docs/ names a file that exists, and where it names a
 # section (#...), a heading of that file makes that anchor, as GitHub makes them.
 #
 #   links.sh SOURCE_DIR
@@ -14,7 +14,7 @@ anchors() {
 
 faults=0
 checked=0
-for page in README.md docs/*.md; do
+for page in README.md README.ja.md docs/*.md; do
     folder=$(dirname "$page")
     # Links as [text](target), leaving out web addresses and links within the page.
     while IFS= read -r target; do
@@ -30,7 +30,9 @@ for page in README.md docs/*.md; do
         fi
     done < <(grep -o '\]([^)]*)' "$page" | sed 's/^](\(.*\))$/\1/' | grep -v '^[a-z]*:' || true)
 done
-# The README must send its reader to the depth in docs/.
-grep -q '](docs/' README.md || { echo "README.md links nothing in docs/"; faults=$((faults + 1)); }
+# Each README must send its reader to the depth in docs/.
+for readme in README.md README.ja.md; do
+    grep -q '](docs/' "$readme" || { echo "$readme links nothing in docs/"; faults=$((faults + 1)); }
+done
 echo "${0##*/}: $checked links checked, $faults faults"
 [ "$faults" -eq 0 ]

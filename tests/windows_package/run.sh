@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Windows packages, signed with a throw-away certificate, and checks what a Windows
-# user and an administrator get: both MSIs' tables and programs, then, in the Wine prefix of
-# scripts/test-windows, the x64 MSI's silent install, its upgrade by a newer package and its
-# silent removal, which must leave the prefix as it found it; and the x64 zip, run from a folder
-# whose path has spaces and Japanese in it. The x86 MSI is only inspected: this kernel runs no
-# 32-bit programs.
+# user and an administrator get: winget's manifests for them, both MSIs' tables and programs,
+# then, in the Wine prefix of scripts/test-windows, the x64 MSI's silent install, its upgrade by
+# a newer package and its silent removal, which must leave the prefix as it found it; and the x64
+# zip, run from a folder whose path has spaces and Japanese in it. The x86 MSI is only inspected:
+# this kernel runs no 32-bit programs.
 #
 #   run.sh        (from scripts/test-windows, with Wine's session running)
 set -euo pipefail
@@ -29,8 +29,10 @@ printf 'throw-away %s\n' "$RANDOM$RANDOM" >"$scratch/pass"
 openssl req -x509 -newkey rsa:2048 -days 1 -subj "/CN=Perimo test signing" \
   -addext extendedKeyUsage=codeSigning -keyout "$scratch/key.pem" -out "$scratch/cert.pem" \
   -passout "file:$scratch/pass" 2>/dev/null
+# With winget's manifests for a release at an address of no real host.
+release=https://example.invalid/perimo/$version
 scripts/package-windows --no-build --out "$scratch/packages" --cert "$scratch/cert.pem" \
-  --key "$scratch/key.pem" --pass-file "$scratch/pass" >/dev/null
+  --key "$scratch/key.pem" --pass-file "$scratch/pass" --winget "$release" >/dev/null
 scripts/package-windows --no-build --out "$scratch/again" >/dev/null
 scripts/package-windows --no-build --out "$scratch/newer" --version "$newer" >/dev/null
 packages=$scratch/packages
@@ -122,6 +124,14 @@ check_version_resource() {
     grep -qF "$expected" <<<"$rc" || fail "$exe: the version resource lacks $expected"
   done
 }
+
+# winget's manifests: valid by winget's schemas, and true to the signed MSIs. An address that is
+# none is refused before anything is made.
+tests/windows_package/check_winget.py "$packages" "$version" "$release"
+if scripts/package-windows --no-build --out "$scratch/refused" --winget perimo/releases \
+  >/dev/null 2>&1 || [ -e "$scratch/refused" ]; then
+  fail "package-windows took --winget without a web address"
+fi
 
 for arch in x86_64 i686; do
   check_version_resource "build/windows-$arch/perimo.exe"
