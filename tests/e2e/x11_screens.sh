@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on X11 (Xvfb and icewm) while the monitors change under it, during a run at
-# 180 ms in the strip window: the X server's screen is split into two RandR monitors, LEFT and
+# Max in the strip window: the X server's screen is split into two RandR monitors, LEFT and
 # RIGHT, which are resized, made primary, taken away and brought back with xrandr, as docking,
 # undocking and the display settings do. Each time the strip window's frame must come to lie
 # across the top of the primary monitor, the same window throughout (no window comes or goes),
@@ -93,8 +93,10 @@ wait_until "strip window appearing titled ペリモ ウインドウ" window_titl
 strip=$(window_titled "ペリモ ウインドウ")
 wait_until "strip window framed by the window manager" framed "$strip"
 wait_until "strip window across the top of LEFT" strip_across_primary
-step "speed target at 1290 twips (180 ms), then the long text in the strip window"
-click_twips $((30 + 1290 + 120)) $((1080 + 110))
+# At Max the window hears little of its own state while its title moves; what the program knows
+# of its frame and place must still be the window manager's.
+step "Max (its speed target at 960 twips), then the long text in the strip window"
+click_twips $((30 + 960 + 150)) $((1110 + 110))
 start_spy "$strip"
 strip_spy=$spy_pid
 load_until_running "$strip" "$scratch/text/long.txt"
