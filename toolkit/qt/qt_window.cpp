@@ -540,7 +540,7 @@ void QtWindow::minimize() {
 }
 
 bool QtWindow::minimized() const {
-    return widget_->isMinimized();
+    return minimizedNow(widget_);
 }
 
 // Framing a window need not move, resize or repaint it, so nothing may tell the window; until the

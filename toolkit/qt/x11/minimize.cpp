@@ -152,4 +152,11 @@ void minimizeWithoutButton(QWidget* window) {
     window->showMinimized();
 }
 
+bool minimizedNow(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());  // none before it opens
+    const std::optional<bool> minimized = connection && id ? iconic(connection, id) : std::nullopt;
+    return minimized.value_or(window->isMinimized());
+}
+
 }  // namespace qtbackend

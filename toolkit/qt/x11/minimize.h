@@ -1,6 +1,7 @@
-// Minimizing a window whose title bar has no buttons, on X11: it keeps toolkit.h's Window promise
-// that minimize() minimizes the window as it is now, whoever last minimized or restored it and
-// however fast its title moves.
+// Minimizing a window whose title bar has no buttons, and telling whether it is, on X11: it keeps
+// toolkit.h's Window promise that minimize() minimizes the window as it is now, whoever last
+// minimized or restored it and however fast its title moves, and that minimized() is the window
+// manager's account.
 #pragma once
 
 class QWidget;
@@ -12,5 +13,8 @@ namespace qtbackend {
 // is allowed until the window manager has minimized the window, so no minimize button appears.
 // Elsewhere Qt minimizes it.
 void minimizeWithoutButton(QWidget* window);
+// Whether the window is minimized, as the window manager says now (its WM_STATE), on X11; Qt's
+// account elsewhere, and where no window manager says.
+bool minimizedNow(QWidget* window);
 
 }  // namespace qtbackend
