@@ -6,7 +6,8 @@ PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev li
   qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2 librsvg2-bin)
 # On X11 the layer reads the X server's monitors itself (RandR).
 PERIMO_BUILD_PACKAGES+=(libxcb-randr0-dev)
-# ICU's charset detection recognises the encoding of text files.
+# ICU: the tests check UTF-8 decoding against its converter, and the encoding benchmark sets its
+# charset detection beside the program's own recognition.
 PERIMO_BUILD_PACKAGES+=(libicu-dev)
 # The Qt backend asks a Wayland compositor when it has taken a title (through Qt's connection,
 # which only Qt's platform interface hands out).

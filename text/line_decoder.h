@@ -32,15 +32,12 @@ public:
     // Whether each line reads the same whatever lines came before it, so that lines can be
     // decoded in any order. Not so while a file of UTF-8 has yet to show the code page of its
     // other lines.
-    bool decodesEachLineAlone() const {
-        return !(contentDecides_ && utf8Lines_ && !codePageEvident_);
-    }
+    bool decodesEachLineAlone() const { return !(utf8Lines_ && !codePageEvident_); }
 
 private:
     void append(std::string_view line, std::string& out);
     void appendLineOfUtf8File(std::string_view line, std::string& out);
 
-    bool contentDecides_ = false;                   // else the system's code page reads every line
     bool utf8Lines_ = false;                        // the sample holds UTF-8 beyond ASCII
     Encoding codePage_ = Encoding::SystemCodePage;  // of the lines that are not UTF-8
     bool codePageEvident_ = false;
