@@ -43,50 +43,54 @@ void CodePageTable::fillGapsFrom(const CodePageTable& other) {
 bool CodePageTable::append(std::string_view bytes, std::string& out) const {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
-    // Each byte gives at most three bytes of UTF-8, and the last is written as four; written in
-    // place, then cut to size.
-    const std::size_t had = out.size();
-    out.resize(had + 3 * size + 1);
-    char* to = out.data() + had;
+    // Written a piece at a time into a buffer, then appended: no room of three bytes for each
+    // byte made and cleared first in out. Each byte gives at most three bytes of UTF-8, and the
+    // last character is written as four.
+    constexpr std::size_t kPiece = std::size_t(8) << 10;
+    char buffer[3 * kPiece + 16];
     bool clean = true;
     std::size_t i = 0;
     while (i < size) {
-        if (in[i] < 0x80 && asciiAsItIs_) {
-            // A run of ASCII, eight bytes at a time.
-            *to++ = static_cast<char>(in[i++]);
-            std::uint64_t word;
-            while (i + sizeof word <= size) {
-                std::memcpy(&word, in + i, sizeof word);
-                if ((word & 0x8080808080808080u) != 0) {
-                    break;
+        char* to = buffer;
+        const std::size_t limit = std::min(size, i + kPiece);
+        while (i < limit) {
+            if (in[i] < 0x80 && asciiAsItIs_) {
+                // A run of ASCII, eight bytes at a time.
+                *to++ = static_cast<char>(in[i++]);
+                std::uint64_t word;
+                while (i + sizeof word <= limit) {
+                    std::memcpy(&word, in + i, sizeof word);
+                    if ((word & 0x8080808080808080u) != 0) {
+                        break;
+                    }
+                    std::memcpy(to, &word, sizeof word);
+                    to += sizeof word;
+                    i += sizeof word;
                 }
-                std::memcpy(to, &word, sizeof word);
-                to += sizeof word;
-                i += sizeof word;
+                continue;
             }
-            continue;
-        }
-        Utf8 c = single_[in[i]];
-        std::size_t used = 1;
-        if (c == kIncomplete) {
-            c = i + 1 < size ? pairs_[in[i] << 8 | in[i + 1]] : kNone;
-            used = 2;
+            Utf8 c = single_[in[i]];
+            std::size_t used = 1;
             if (c == kIncomplete) {
-                c = i + 2 < size ? triple(in[i + 1], in[i + 2]) : kNone;
-                used = 3;
+                c = i + 1 < size ? pairs_[in[i] << 8 | in[i + 1]] : kNone;
+                used = 2;
+                if (c == kIncomplete) {
+                    c = i + 2 < size ? triple(in[i + 1], in[i + 2]) : kNone;
+                    used = 3;
+                }
+                if (c == kNone) {
+                    used = 1;
+                }
             }
             if (c == kNone) {
-                used = 1;
+                c = kReplacement;
+                clean = false;
             }
+            to = put(c, to);
+            i += used;
         }
-        if (c == kNone) {
-            c = kReplacement;
-            clean = false;
-        }
-        to = put(c, to);
-        i += used;
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
     return clean;
 }
 

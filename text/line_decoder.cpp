@@ -259,6 +259,15 @@ void LineDecoder::decode(std::string& line, bool validUtf8) {
     line.swap(scratch_);
 }
 
+void LineDecoder::decode(std::string_view line, std::string& out) {
+    if (readsValidUtf8AsItIs() && isValidUtf8(line) &&
+        !(codePage_ == Encoding::Iso2022Jp && designatesCharset(line))) {
+        out.append(line);
+    } else {
+        append(line, out);
+    }
+}
+
 void LineDecoder::append(std::string_view line, std::string& out) {
     if (codePage_ == Encoding::Iso2022Jp && designatesCharset(line)) {
         appendCodePage(codePage_, line, out, mapping_);

@@ -19,6 +19,8 @@ public:
 
     // Turns the bytes of one line into UTF-8, in place; validUtf8 when they are known to be.
     void decode(std::string& line, bool validUtf8 = false);
+    // Appends the bytes of one line to out as UTF-8.
+    void decode(std::string_view line, std::string& out);
 
     // Whether a line of valid UTF-8 stays as it is, so that lines are worth checking ahead.
     bool readsValidUtf8AsItIs() const;
