@@ -5,6 +5,7 @@
 // taken in turn. Then how Windows' own code pages 932, 20932 and 50220 to 50222 differ from the
 // iconv tables the program compiles in.
 //   perimo_bench_loading.exe            (scripts/bench runs it under Wine)
+//   perimo_bench_loading.exe --tables   only the code pages set against the tables
 #include <windows.h>
 
 #include <algorithm>
@@ -199,7 +200,9 @@ void printDifferences(const char* what, UINT codePage, const text::CodePageTable
             continue;
         }
         ++(windows.empty() ? onlyIconv : iconv.empty() ? onlyWindows : differ);
-        if (differ + onlyWindows + onlyIconv <= 12) {
+        // Examples of two and three bytes: the single bytes are C1 controls that iconv's tables
+        // leave out.
+        if (code.size() > 1 && examples.size() < 400) {
             char example[64];
             std::string hex;
             for (const char byte : code) {
@@ -265,8 +268,12 @@ void compareTables() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 2 && std::string(argv[1]) == "--tables") {
+        compareTables();
+        return 0;
+    }
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"perimo-bench-" +
