@@ -1,7 +1,7 @@
 # The Windows build compiles in the Japanese code pages' tables as iconv gives them: a program
 # built for the build machine (make_code_page_data.cpp, with the Linux build's own reading of
 # iconv's tables) writes them as C++ when the build starts. Windows' own MultiByteToWideChar
-# differs from iconv in places (docs/encodings.md), and Wine's from Windows'.
+# differs from iconv in places, and Wine has no ISO-2022-JP at all (docs/encodings.md).
 find_program(PERIMO_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(maker ${CMAKE_CURRENT_BINARY_DIR}/make_code_page_data)
 set(maker_sources make_code_page_data.cpp code_pages_posix.cpp code_page_table.cpp decode.cpp)

@@ -1,7 +1,7 @@
 // What Windows supplies to text-file reading: the ANSI code page, which plays the part a POSIX
 // locale's character set plays, read with MultiByteToWideChar. The Japanese code pages' tables
 // are iconv's, compiled in (code_page_data.h): Windows' own 932, 20932 and 50220 to 50222 differ
-// from them in places, and Wine's from Windows'.
+// from them in places, and Wine has no 50220 to 50222 (docs/encodings.md).
 #include <windows.h>
 
 #include <string>
