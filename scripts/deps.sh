@@ -6,7 +6,8 @@ PERIMO_BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev li
   qt6-qpa-plugins libxcb1-dev fonts-ipafont-gothic fonts-liberation2 librsvg2-bin)
 # On X11 the layer reads the X server's monitors itself (RandR).
 PERIMO_BUILD_PACKAGES+=(libxcb-randr0-dev)
-# ICU's charset detection recognises the encoding of text files.
+# ICU: the tests check UTF-8 decoding against its converter, and the encoding benchmark sets its
+# charset detection beside the program's own recognition.
 PERIMO_BUILD_PACKAGES+=(libicu-dev)
 # The Qt backend asks a Wayland compositor when it has taken a title (through Qt's connection,
 # which only Qt's platform interface hands out).
@@ -26,6 +27,9 @@ PERIMO_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Japanese locale and font.
 PERIMO_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   googletest librsvg2-bin imagemagick wine wine64 xvfb xauth icewm locales fonts-ipafont-gothic)
+# The Japanese code pages' tables, read from iconv when the Windows build is built, by a program
+# built for the build machine.
+PERIMO_WINDOWS_PACKAGES+=(g++)
 # The Windows packages: MSIs made with wixl and read back with msitools, zips, and Authenticode
 # signatures (a throw-away certificate from openssl in the tests).
 PERIMO_WINDOWS_PACKAGES+=(wixl msitools zip unzip osslsigncode openssl)
@@ -63,6 +67,15 @@ perimo_make_japanese_locale() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
+# Makes the de_DE.UTF-8 locale when the machine lacks it: under it Wine's ANSI code page is 1252,
+# for the Windows tests' Western case.
+perimo_make_german_locale() {
+  locale -a | grep -qx 'de_DE.utf8' && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 perimo_install_packages() {

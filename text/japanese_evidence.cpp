@@ -1,5 +1,8 @@
 #include "text/japanese_evidence.h"
 
+#include "text/code_pages.h"
+#include "text/detect_encoding.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -79,8 +82,9 @@ long supplementaryRowScore(int row) {
     return row == 2 ? 1 : 0;
 }
 
-long scoreWindows31J(const unsigned char* p, std::size_t size) {
-    long score = 0;
+CodePageReading readWindows31J(const unsigned char* p, std::size_t size) {
+    CodePageReading reading;
+    long& score = reading.score;
     unsigned char halfWidthBefore = 0;  // the character before, where it was half-width
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char lead = p[i];
@@ -103,24 +107,31 @@ long scoreWindows31J(const unsigned char* p, std::size_t size) {
         const unsigned char trail = isLead ? p[i + 1] : 0;
         if (!isLead || trail < 0x40 || trail == 0x7F || trail > 0xFC) {
             score += kFault;
+            ++reading.faults;
             continue;
         }
         ++i;
+        ++reading.characters;
         if (lead >= 0xF0 && lead <= 0xF9) {
             score += kRare;  // user-defined
         } else if (lead >= 0xFA) {
             score += 0;  // IBM's extensions
         } else {
             const int pairRow = (lead <= 0x9F ? lead - 0x81 : lead - 0xC1) * 2 + 1;
-            score += rowScore(pairRow + (trail >= 0x9F ? 1 : 0));
+            const int row = pairRow + (trail >= 0x9F ? 1 : 0);
+            score += rowScore(row);
+            reading.kana += row == 4 || row == 5;
+            reading.common += row == 1 || row == 4 || row == 5;
         }
     }
-    return score + (halfWidthBefore == kOpeningBracket ? kOdd : 0);
+    score += halfWidthBefore == kOpeningBracket ? kOdd : 0;
+    return reading;
 }
 
-long scoreEucJp(const unsigned char* p, std::size_t size) {
+CodePageReading readEucJp(const unsigned char* p, std::size_t size) {
     const auto inRow = [](unsigned char b) { return b >= 0xA1 && b <= 0xFE; };
-    long score = 0;
+    CodePageReading reading;
+    long& score = reading.score;
     unsigned char halfWidthBefore = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char lead = p[i];
@@ -134,30 +145,85 @@ long scoreEucJp(const unsigned char* p, std::size_t size) {
             const bool prefix =
                 (inRow(lead) || lead == 0x8E || lead == 0x8F) && (i + 1 == size || inRow(p[i + 1]));
             score += prefix ? 0 : kFault;
+            reading.faults += !prefix;
             break;
         }
         if (lead == 0x8E && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
             score += halfWidthScore(p[i + 1], before);
             halfWidthBefore = p[i + 1];
             ++i;
+            ++reading.characters;
         } else if (lead == 0x8F && inRow(p[i + 1]) && inRow(p[i + 2])) {
             score += supplementaryRowScore(p[i + 1] - 0xA0);  // JIS X 0212, or IBM's extensions
             i += 2;
+            ++reading.characters;
         } else if (inRow(lead) && inRow(p[i + 1])) {
-            score += rowScore(lead - 0xA0);
+            const int row = lead - 0xA0;
+            score += rowScore(row);
+            reading.kana += row == 4 || row == 5;
+            reading.common += row == 1 || row == 4 || row == 5;
             ++i;
+            ++reading.characters;
         } else {
             score += kFault;
+            ++reading.faults;
         }
     }
-    return score;
+    return reading;
 }
 
 }  // namespace
 
-CodePageScores scoreJapaneseCodePages(std::string_view bytes) {
+CodePageReadings readJapaneseCodePages(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    return {scoreWindows31J(p, bytes.size()), scoreEucJp(p, bytes.size())};
+    return {readWindows31J(p, bytes.size()), readEucJp(p, bytes.size())};
+}
+
+CodePageScores scoreJapaneseCodePages(std::string_view bytes) {
+    const CodePageReadings readings = readJapaneseCodePages(bytes);
+    return {readings.windows31J.score, readings.eucJp.score};
+}
+
+namespace {
+
+// Whether a reading shows its code page: enough characters of two bytes, next to no faults, and
+// the commonest characters of Japanese text among them.
+bool fits(const CodePageReading& reading) {
+    constexpr std::size_t kLeast = 10;
+    constexpr std::size_t kCharactersForEachFault = 20;
+    return reading.characters > kLeast &&
+           reading.faults * kCharactersForEachFault <= reading.characters && reading.common > 0;
+}
+
+// ESC $ or ESC ( of ISO-2022-JP's designations.
+bool holdsDesignations(std::string_view bytes) {
+    for (std::size_t i = bytes.find('\x1B'); i != std::string_view::npos;
+         i = bytes.find('\x1B', i + 1)) {
+        if (i + 1 < bytes.size() && (bytes[i + 1] == '$' || bytes[i + 1] == '(')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Detection detectCodePage(std::string_view bytes) {
+    const CodePageReadings readings = readJapaneseCodePages(bytes);
+    const bool windows31J = fits(readings.windows31J);
+    const bool eucJp = fits(readings.eucJp);
+    if (windows31J && eucJp && readings.windows31J.score != readings.eucJp.score) {
+        return {readings.windows31J.score > readings.eucJp.score ? Encoding::Windows31J
+                                                                 : Encoding::EucJp,
+                true};
+    }
+    if (windows31J != eucJp) {
+        return {windows31J ? Encoding::Windows31J : Encoding::EucJp, true};
+    }
+    if (!windows31J && holdsDesignations(bytes)) {
+        return {Encoding::Iso2022Jp, true};
+    }
+    return {systemTieCodePage(), false};
 }
 
 }  // namespace text

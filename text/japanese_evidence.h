@@ -4,6 +4,7 @@
 // and bytes that start none.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace text {
@@ -17,5 +18,22 @@ struct CodePageScores {
 };
 
 CodePageScores scoreJapaneseCodePages(std::string_view bytes);
+
+// The same reading with what it counts besides the score: its characters of two bytes or more,
+// the bytes that start none, and the kana and Japanese punctuation (、。「」 and the like) among
+// them.
+struct CodePageReading {
+    long score = 0;
+    std::size_t characters = 0;
+    std::size_t faults = 0;
+    std::size_t kana = 0;
+    std::size_t common = 0;  // kana and punctuation
+};
+struct CodePageReadings {
+    CodePageReading windows31J;
+    CodePageReading eucJp;
+};
+
+CodePageReadings readJapaneseCodePages(std::string_view bytes);
 
 }  // namespace text

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "text/code_pages.h"
 #include "text/detect_encoding.h"
 #include "text/japanese_evidence.h"
 
@@ -127,6 +128,27 @@ std::optional<Encoding> likelierOfTwoThatFit(std::string_view lines) {
     return scores.eucJp > scores.windows31J ? Encoding::EucJp : Encoding::Windows31J;
 }
 
+// On a system whose own code page is not Japanese (Windows' 1252, 936 or 949, a Latin-1 locale),
+// lines that read cleanly in it stay in it unless a Japanese reading of them shows kana: every
+// Japanese text of a few words has them, while Western, Chinese or Korean text read as Japanese
+// shows kanji and half-width katakana, seldom kana. What the system's code page is, is all that
+// differs here from system to system.
+bool readsAsSystemOwnCodePage(std::string_view lines) {
+    if (lines.empty() || systemTieCodePage() != Encoding::SystemCodePage) {
+        return false;
+    }
+    const CodePageReadings readings = readJapaneseCodePages(lines);
+    constexpr std::size_t kCharactersForEachKana = 8;
+    const auto showsKana = [](const CodePageReading& reading) {
+        return reading.kana > 0 && reading.kana * kCharactersForEachKana >= reading.characters;
+    };
+    if (showsKana(readings.windows31J) || showsKana(readings.eucJp)) {
+        return false;
+    }
+    std::string decoded;
+    return appendCodePage(Encoding::SystemCodePage, lines, decoded);
+}
+
 }  // namespace
 
 LineDecoder::LineDecoder(std::string_view sample) {
@@ -163,12 +185,13 @@ LineDecoder::LineDecoder(std::string_view sample) {
         }
         utf8Lines.clear();
     }
-    const std::optional<Detection> detection = detectCodePage(codePageLines);
-    contentDecides_ = detection.has_value();
-    if (!detection) {
-        return;
-    }
-    if (const std::optional<Encoding> shown = codePageShown(codePageLines)) {
+    const Detection detection = detectCodePage(codePageLines);
+    if (designatesCharset(codePageLines) && isAscii(codePageLines)) {
+        codePage_ = Encoding::Iso2022Jp;
+        codePageEvident_ = true;
+    } else if (readsAsSystemOwnCodePage(codePageLines)) {
+        codePage_ = Encoding::SystemCodePage;
+    } else if (const std::optional<Encoding> shown = codePageShown(codePageLines)) {
         codePage_ = *shown;
         codePageEvident_ = true;
     } else if (kanjiAsLetters) {
@@ -176,9 +199,9 @@ LineDecoder::LineDecoder(std::string_view sample) {
     } else if (const std::optional<Encoding> likelier = likelierOfTwoThatFit(codePageLines)) {
         codePage_ = *likelier;
     } else {
-        codePage_ = detection->evident ? detection->codePage
-                                       : fewestFaults(codePageLines, detection->codePage);
-        codePageEvident_ = detection->evident;
+        codePage_ = detection.evident ? detection.codePage
+                                      : fewestFaults(codePageLines, detection.codePage);
+        codePageEvident_ = detection.evident;
     }
     mapping_ =
         showsMicrosoftMapping(codePage_, codePageLines) ? JisMapping::Microsoft : JisMapping::Jis;
@@ -222,7 +245,7 @@ void LineDecoder::settleMapping(std::string_view bytes) {
 }
 
 bool LineDecoder::readsValidUtf8AsItIs() const {
-    return contentDecides_ ? utf8Lines_ : systemCodePageIsUtf8();
+    return utf8Lines_;
 }
 
 void LineDecoder::decode(std::string& line, bool validUtf8) {
@@ -236,15 +259,16 @@ void LineDecoder::decode(std::string& line, bool validUtf8) {
     line.swap(scratch_);
 }
 
-void LineDecoder::append(std::string_view line, std::string& out) {
-    if (!contentDecides_) {
-        if (systemCodePageIsUtf8() && isValidUtf8(line)) {
-            out.append(line);
-        } else {
-            appendSystemCodePage(line, out);
-        }
-        return;
+void LineDecoder::decode(std::string_view line, std::string& out) {
+    if (readsValidUtf8AsItIs() && isValidUtf8(line) &&
+        !(codePage_ == Encoding::Iso2022Jp && designatesCharset(line))) {
+        out.append(line);
+    } else {
+        append(line, out);
     }
+}
+
+void LineDecoder::append(std::string_view line, std::string& out) {
     if (codePage_ == Encoding::Iso2022Jp && designatesCharset(line)) {
         appendCodePage(codePage_, line, out, mapping_);
         return;
@@ -280,10 +304,9 @@ void LineDecoder::appendLineOfUtf8File(std::string_view line, std::string& out) 
     if (!damaged && !codePageEvident_) {
         // Code-page lines that come after the sample settle their code page once they show it.
         const std::optional<Encoding> shown = codePageShown(line);
-        const std::optional<Detection> detection =
-            shown ? Detection{*shown, true} : detectCodePage(line);
-        if (detection && detection->evident) {
-            codePage_ = detection->codePage;
+        const Detection detection = shown ? Detection{*shown, true} : detectCodePage(line);
+        if (detection.evident) {
+            codePage_ = detection.codePage;
             codePageEvident_ = true;
             mapping_ =
                 showsMicrosoftMapping(codePage_, line) ? JisMapping::Microsoft : JisMapping::Jis;

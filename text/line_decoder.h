@@ -19,6 +19,8 @@ public:
 
     // Turns the bytes of one line into UTF-8, in place; validUtf8 when they are known to be.
     void decode(std::string& line, bool validUtf8 = false);
+    // Appends the bytes of one line to out as UTF-8.
+    void decode(std::string_view line, std::string& out);
 
     // Whether a line of valid UTF-8 stays as it is, so that lines are worth checking ahead.
     bool readsValidUtf8AsItIs() const;
@@ -32,15 +34,12 @@ public:
     // Whether each line reads the same whatever lines came before it, so that lines can be
     // decoded in any order. Not so while a file of UTF-8 has yet to show the code page of its
     // other lines.
-    bool decodesEachLineAlone() const {
-        return !(contentDecides_ && utf8Lines_ && !codePageEvident_);
-    }
+    bool decodesEachLineAlone() const { return !(utf8Lines_ && !codePageEvident_); }
 
 private:
     void append(std::string_view line, std::string& out);
     void appendLineOfUtf8File(std::string_view line, std::string& out);
 
-    bool contentDecides_ = false;                   // else the system's code page reads every line
     bool utf8Lines_ = false;                        // the sample holds UTF-8 beyond ASCII
     Encoding codePage_ = Encoding::SystemCodePage;  // of the lines that are not UTF-8
     bool codePageEvident_ = false;

@@ -328,17 +328,17 @@ void LineReader::startDecodingAhead() {
 // How the next block's lines are decoded; each block has its own copy of the line decoder.
 LineDecoding LineReader::lineDecoding() {
     if (encoding_ == Encoding::Utf8) {
-        return [](std::string& line) {
-            if (!isValidUtf8(line)) {
-                std::string sanitized;
-                appendSanitizedUtf8(line, sanitized);
-                line.swap(sanitized);
+        return [](std::string_view line, std::string& out) {
+            if (isValidUtf8(line)) {
+                out.append(line);
+            } else {
+                appendSanitizedUtf8(line, out);
             }
         };
     }
     auto decoder = std::make_shared<LineDecoder>(*lineDecoder_);
     blockDecoders_.push_back(decoder);
-    return [decoder](std::string& line) { decoder->decode(line); };
+    return [decoder](std::string_view line, std::string& out) { decoder->decode(line, out); };
 }
 
 // Keeps a block for each core decoding, and takes the oldest one's lines into buffer_, which

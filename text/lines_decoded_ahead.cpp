@@ -29,13 +29,10 @@ std::size_t roomFor(std::size_t bytes) {
 }
 
 void decodeLines(std::string_view bytes, const LineDecoding& decodeLine, std::string& out) {
-    std::string line;
     const char* const end = bytes.data() + bytes.size();
     for (const char* start = bytes.data(); start < end;) {
         const char* stop = findLineEnd(start, end);
-        line.assign(start, stop);
-        decodeLine(line);
-        out += line;
+        decodeLine(std::string_view(start, static_cast<std::size_t>(stop - start)), out);
         out.push_back('\n');
         const bool crlf = stop + 1 < end && stop[0] == '\r' && stop[1] == '\n';
         start = stop + (crlf ? 2 : 1);

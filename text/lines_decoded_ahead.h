@@ -18,9 +18,9 @@
 
 namespace text {
 
-// Turns the bytes of one line into UTF-8, in place. A fresh one serves each block, on the thread
+// Appends the bytes of one line to out as UTF-8. A fresh one serves each block, on the thread
 // that decodes it.
-using LineDecoding = std::function<void(std::string& line)>;
+using LineDecoding = std::function<void(std::string_view line, std::string& out)>;
 
 // The first CR or LF from begin on, or end.
 const char* findLineEnd(const char* begin, const char* end);

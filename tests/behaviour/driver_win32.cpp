@@ -17,6 +17,13 @@ namespace behaviour {
 
 namespace {
 
+// What the system sends each top-level window when the monitors change; a callback of the
+// system's own calling convention (a lambda is not one on 32-bit Windows).
+BOOL CALLBACK tellDisplayChange(HWND window, LPARAM size) {
+    SendMessageW(window, WM_DISPLAYCHANGE, 32, size);
+    return TRUE;
+}
+
 using win32backend::Win32Window;
 
 HWND handleOf(toolkit::Window& window) {
@@ -158,13 +165,7 @@ public:
         }
         win32backend::standInForMonitors([monitors] { return monitors; });
         const LPARAM size = MAKELPARAM(monitors.front().width, monitors.front().height);
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM size) {
-                SendMessageW(window, WM_DISPLAYCHANGE, 32, size);
-                return TRUE;
-            },
-            size);
+        EnumThreadWindows(GetCurrentThreadId(), tellDisplayChange, size);
         platform_.processEvents();
     }
 

@@ -3,6 +3,9 @@
 // and exits with the exit button. Then starts it with the file on its command line, and asks it
 // for help, its version and an option it does not know, with its output going to pipes.
 // Usage: perimo_e2e <perimo.exe> <text file>
+//        perimo_e2e --first-title <perimo.exe> <text file> <its text>
+// The second starts the program with the file on its command line and checks the first title of
+// its run: the text from its start, or from a character or two on where a tick came first.
 #include <windows.h>
 
 #include <algorithm>
@@ -253,9 +256,48 @@ bool checkCommandLineFile(const std::wstring& program, const std::wstring& file)
     return ok;
 }
 
+// The first titles of the run of a file given on the command line are frames of its text.
+int checkFirstTitle(const std::wstring& program, const std::wstring& file,
+                    const std::wstring& text) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::wstring command = L"\"" + program + L"\" \"" + file + L"\"";
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return check(false, "perimo.exe starts with a file") ? 0 : 1;
+    }
+    HWND main = nullptr;
+    std::wstring title;
+    waitFor(
+        [&] {
+            main = topLevel(process.dwProcessId, L"PerimoWindow");
+            title = main ? textOf(main) : L"";
+            return main && !title.empty() && title != L"ペリモ";
+        },
+        20000);
+    const std::vector<std::wstring> frames = expectedFrames(text);
+    const bool isFrame = std::find(frames.begin(), frames.begin() + std::min<std::size_t>(3, frames.size()),
+                                   title) != frames.begin() + std::min<std::size_t>(3, frames.size());
+    std::printf("  first title: %s\n", utf8(title).c_str());
+    const bool ok = check(isFrame, "the first title is the file's text");
+    if (main) {
+        PostMessageW(childWithText(main, L"終了(&X)"), BM_CLICK, 0, 0);
+    }
+    if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 5 && std::wstring(argv[1]) == L"--first-title") {
+        return checkFirstTitle(argv[2], argv[3], argv[4]);
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: perimo_e2e <perimo.exe> <text file>\n");
         return 2;

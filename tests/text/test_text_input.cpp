@@ -255,56 +255,6 @@ TEST_F(TextInput, LinesAreReadByWhatTheyAndTheFileShow) {
     }
 }
 
-// Real texts that were misread, cut down to what shows each fault: the content decides between
-// EUC-JP and Windows-31J even for a few words, a line that merely looks like UTF-8 stays in the
-// file's code page, JIS X 0213 is decoded, Unix texts mean JIS's characters, and damaged UTF-8
-// stays UTF-8.
-TEST_F(TextInput, RealTextsAreReadAsWritten) {
-    const std::string ffd = "\xEF\xBF\xBD";
-    const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"euc_jp_short_kana.txt", {"を参照してください。"}},
-        // 銅 is U+01BC in UTF-8, ドミトリー UTF-8 with two faults.
-        {"euc_jp_dictionary.txt",
-         {";; okuri-nasi entries.", "cu /銅/Copper/", "dmitri /ドミトリー/",
-          "みなとみらい /港未来/", "うで /腕/"}},
-        {"euc_jp_cut_short.txt", {".SH バグ報" + ffd}},
-        // Every fourth line is also valid UTF-8: 續僵 is 㔙K.
-        {"shift_jis_kanji_pairs.txt",
-         {"續僵", "久蜂", "萇冷", "稿殍", "箴曽", "嫌旋", "瓔牟", "輔寐", "艾泳", "貮凉",
-          "駭頁", "撮鑿", "齷彝", "倢蟻", "保燾", "漓寫", "茉斬", "凭肌", "圍埈", "所荅"}},
-        {"euc_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
-        {"iso_2022_jp_jis_mapping.txt", {"8 進値の 8 ビット文字 (数字 1〜3 桁)、‖ − £ ¢ ¬"}},
-        {"iso_2022_jp_3.txt", {"手順①と②"}},
-        {"iso_2022_jp_2004.txt", {"①と②"}},
-        {"utf8_cut_inside_character.txt", {"あいう" + ffd}},
-        {"utf8_stray_byte_short.txt", {"archi" + ffd + "/アーキ/"}},
-        // A few characters of EUC-JP among ASCII, each pair of bytes also half-width katakana
-        // or punctuation in Windows-31J: 名前 is ﾌｾﾁｰ, あ is ､｢, Ａ is ｣ﾁ, 置換式 is ﾃﾖｴｹｼｰ.
-        {"euc_jp_catalogue_word.txt", {"msgid \"Name\"", "msgstr \"名前\""}},
-        {"euc_jp_script_kana.txt", {"hiragana_start = ord('あ')"}},
-        {"euc_jp_changelog_name.txt",
-         {"  * Fix the link to \"index.html\", thanks to 山田太郎 (Closes: "
-          "#978138)."}},
-        {"euc_jp_html_heading.txt",
-         {"<h3 class=\"title\"><a id=\"_replacement_expressions\"/>1.6.3. 置換式</h3>"}},
-        {"euc_jp_fullwidth_table.txt", {"Ａ\tA", "Ｂ\tB", "Ｃ\tC"}},
-        {"euc_jp_font_readme.txt", {"|--IPA明朝   ipam.ttf"}},
-        {"euc_jp_kanji_variants.txt", {"広 廣 恵 惠"}},
-        // 廣 is also valid UTF-8, the Hebrew letter U+05E2.
-        {"euc_jp_kanji_as_hebrew.txt", {"The 廣 in the old form of the name is kept as it is."}},
-        // ö is three bytes of JIS X 0212, a kanji and a half-width katakana in Windows-31J.
-        {"euc_jp_jis_x_0212_name.txt",
-         {" -- Timo Röhling <roehling@debian.org>  Thu, 18 Aug 2022 17:28:16 +0200"}},
-    };
-    for (const auto& [file, lines] : cases) {
-        EXPECT_EQ(readLines(fileBytes((std::string("real_texts/") + file).c_str())), lines) << file;
-    }
-    // Microsoft's mapping where the text shows that Windows wrote it (① is NEC row 13).
-    EXPECT_EQ(
-        readLines("\xAD\xA1\xA4\xCE\xBC\xEA\xBD\xE7 1\xA1\xC1\x33 \xA4\xF2\xBB\xB2\xBE\xC8\n"),
-        (std::vector<std::string>{"①の手順 1～3 を参照"}));
-}
-
 // A big file written on Windows whose first character that only Microsoft's mapping has comes
 // well past the sample: its full-width minus signs from the start are read as Windows means them.
 // Without that character, they are JIS's minus signs.

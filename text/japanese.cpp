@@ -1,39 +1,30 @@
-// The Japanese code pages on POSIX systems: Windows-31J and EUC-JP through tables taken from
-// iconv, ISO-2022-JP by its escape sequences over the EUC-JP tables.
-#include <langinfo.h>
-
-#include <mutex>
-
-#include "text/code_page_table_posix.h"
+// The Japanese code pages, the same on every system: Windows-31J and EUC-JP through the tables
+// the system supplies (code_pages.h), ISO-2022-JP by its escape sequences over the EUC-JP tables
+// and, where a line designates JIS X 0213, over ISO-2022-JP-3's sets.
+#include "text/code_pages.h"
 #include "text/decode.h"
 
 namespace text {
 
 namespace {
 
-constexpr CodePageTable::Utf8 kReplacement = CodePageTable::pack(0xFFFD);
+using Utf8 = CodePageTable::Utf8;
 
-// An iconv converter keeps state while it converts, and lines may be decoded on several threads.
-std::mutex& converterInUse() {
-    static std::mutex mutex;
-    return mutex;
-}
+constexpr Utf8 kReplacement = CodePageTable::pack(0xFFFD);
 
 const CodePageTable& windows31J() {
-    static const CodePageTable table("CP932");
-    return table;
+    return systemTable(SystemTable::Cp932);
 }
 
 // EUC-JP as Windows writes it: NEC row 13 and the IBM extensions beside JIS X 0208 and 0212.
 const CodePageTable& eucJpMicrosoft() {
-    static const CodePageTable table("EUC-JP-MS", 0x8F);
-    return table;
+    return systemTable(SystemTable::EucJpMs);
 }
 
 // EUC-JP as Unix systems write it, with Microsoft's extensions where JIS has nothing.
 const CodePageTable& eucJpJis() {
     static const CodePageTable table = [] {
-        CodePageTable jis("EUC-JP", 0x8F);
+        CodePageTable jis = systemTable(SystemTable::EucJp);
         jis.fillGapsFrom(eucJpMicrosoft());
         return jis.usable() ? jis : eucJpMicrosoft();
     }();
@@ -52,8 +43,9 @@ bool appendWithTable(const CodePageTable& table, std::string_view line, std::str
     return table.append(line, out);
 }
 
-// The character sets an ISO-2022-JP line switches between.
-enum class Charset { Ascii, Roman, Katakana, Jis0208, Jis0212 };
+// The character sets an ISO-2022-JP line switches between; the last three only in lines that
+// designate JIS X 0213 (ISO-2022-JP-3 and -2004).
+enum class Charset { Ascii, Roman, Katakana, Jis0208, Jis0212, Plane1, Plane1In2004, Plane2 };
 
 // The charset an escape sequence at the start of bytes designates, and its length; 0 when it is
 // none of them.
@@ -65,7 +57,8 @@ std::size_t designation(std::string_view bytes, Charset& charset) {
     static constexpr Escape kEscapes[] = {
         {"\x1B(B", Charset::Ascii},    {"\x1B(J", Charset::Roman},   {"\x1B(I", Charset::Katakana},
         {"\x1B$@", Charset::Jis0208},  {"\x1B$B", Charset::Jis0208}, {"\x1B$(B", Charset::Jis0208},
-        {"\x1B$(D", Charset::Jis0212},
+        {"\x1B$(D", Charset::Jis0212}, {"\x1B$(O", Charset::Plane1}, {"\x1B$(Q", Charset::Plane1In2004},
+        {"\x1B$(P", Charset::Plane2},
     };
     for (const Escape& escape : kEscapes) {
         if (bytes.starts_with(escape.bytes)) {
@@ -76,32 +69,47 @@ std::size_t designation(std::string_view bytes, Charset& charset) {
     return 0;
 }
 
-// JIS X 0213 comes only with ISO-2022-JP-3, which iconv reads whole.
-bool designatesJisX0213(std::string_view bytes) {
-    for (std::string_view escape : {"\x1B$(O", "\x1B$(P", "\x1B$(Q"}) {
-        if (bytes.starts_with(escape)) {
+bool isJisX0213(Charset charset) {
+    return charset == Charset::Plane1 || charset == Charset::Plane1In2004 ||
+           charset == Charset::Plane2;
+}
+
+// ISO-2022-JP-3's reading of a two-byte charset, where the system has it.
+const JisX0213Set* jis3Set(Charset charset) {
+    const Jis3Set which = charset == Charset::Plane1         ? Jis3Set::Plane1
+                          : charset == Charset::Plane1In2004 ? Jis3Set::Plane1In2004
+                          : charset == Charset::Plane2       ? Jis3Set::Plane2
+                                                             : Jis3Set::Jis0208;
+    const JisX0213Set& set = systemJis3Set(which);
+    return set.usable ? &set : nullptr;
+}
+
+// Whether a line designates JIS X 0213 where the system can read it: then the whole line is read
+// as ISO-2022-JP-3 reads it, JIS X 0208 included.
+bool designatesJisX0213(std::string_view line) {
+    for (std::size_t i = line.find('\x1B'); i != std::string_view::npos;
+         i = line.find('\x1B', i + 1)) {
+        Charset charset = Charset::Ascii;
+        if (designation(line.substr(i), charset) && isJisX0213(charset) && jis3Set(charset)) {
             return true;
         }
     }
     return false;
 }
 
-// iconv's converter for ISO-2022-JP-3, or -1 where it has none.
-iconv_t iso2022Jp3() {
-    static const iconv_t converter = iconv_open("UTF-8", "ISO-2022-JP-3");
-    return converter;
-}
-
 bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out) {
     const CodePageTable& table = eucJp(mapping);
+    const bool jis3 = designatesJisX0213(line);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
     const auto inRow = [](unsigned char b) { return b >= 0x21 && b <= 0x7E; };
     // Each byte gives at most three bytes of UTF-8, and the last is written as four; written in
-    // place, then cut to size.
+    // place, then cut to size. A character of JIS X 0213 may be two, of four bytes each, from
+    // two bytes.
     const std::size_t had = out.size();
-    out.resize(had + 3 * line.size() + 1);
+    out.resize(had + (jis3 ? 4 : 3) * line.size() + 1);
     char* to = out.data() + had;
     Charset charset = Charset::Ascii;  // each line starts in ASCII
+    const JisX0213Set* set = nullptr;  // the charset's ISO-2022-JP-3 reading, in such a line
     bool clean = true;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -110,7 +118,7 @@ bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out
             while (i < line.size() && byte(i) < 0x80 && byte(i) != 0x1B) {
                 *to++ = line[i++];
             }
-        } else if (charset == Charset::Jis0208 && table.usable()) {
+        } else if (charset == Charset::Jis0208 && !set && table.usable()) {
             CodePageTable::Utf8 c;
             while (i + 1 < line.size() && inRow(byte(i)) && inRow(byte(i + 1)) &&
                    (c = table.pair(byte(i) | 0x80, byte(i + 1) | 0x80)) != CodePageTable::kNone) {
@@ -123,15 +131,16 @@ bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out
         }
         const unsigned char b = byte(i);
         if (b == 0x1B) {
-            if (designatesJisX0213(line.substr(i)) &&
-                iso2022Jp3() != reinterpret_cast<iconv_t>(-1)) {
-                out.resize(had);
-                const std::lock_guard<std::mutex> lock(converterInUse());
-                return appendConverted(iso2022Jp3(), line, out);
-            }
             if (const std::size_t length = designation(line.substr(i), charset)) {
-                i += length;
-                continue;
+                set = jis3 && (charset == Charset::Jis0208 || isJisX0213(charset))
+                          ? jis3Set(charset)
+                          : nullptr;
+                if (isJisX0213(charset) && !set) {
+                    charset = Charset::Ascii;  // not to be read; cannot happen after jis3
+                } else {
+                    i += length;
+                    continue;
+                }
             }
         }
         CodePageTable::Utf8 c;
@@ -143,6 +152,22 @@ bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out
             c = CodePageTable::pack(b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : b);
         } else if (charset == Charset::Katakana) {
             c = b <= 0x5F ? CodePageTable::pack(0xFF61 + (b - 0x21)) : kReplacement;
+        } else if (set) {
+            const bool pair = i + 1 < line.size() && inRow(byte(i + 1)) && b <= 0x7E;
+            const JisX0213Set::Character character =
+                pair ? set->at(b - 0x20, byte(i + 1) - 0x20) : JisX0213Set::Character{};
+            if (character.first == 0) {
+                c = kReplacement;
+            } else {
+                std::string utf8;
+                appendCodePoint(character.first, utf8);
+                if (character.second != 0) {
+                    appendCodePoint(character.second, utf8);
+                }
+                to = std::copy(utf8.begin(), utf8.end(), to);
+                i += 2;
+                continue;
+            }
         } else {
             const bool pair = i + 1 < line.size() && inRow(byte(i + 1)) && table.usable();
             const unsigned char first = b | 0x80;
@@ -166,6 +191,16 @@ bool appendIso2022Jp(std::string_view line, JisMapping mapping, std::string& out
 
 }  // namespace
 
+void appendSystemCodePage(std::string_view line, std::string& out) {
+    if (!systemCodePageIsUtf8()) {
+        appendCodePage(Encoding::SystemCodePage, line, out);
+    } else if (isValidUtf8(line)) {
+        out.append(line);
+    } else {
+        appendCodePage(Encoding::Windows31J, line, out);
+    }
+}
+
 bool appendCodePage(Encoding codePage, std::string_view line, std::string& out,
                     JisMapping mapping) {
     switch (codePage) {
@@ -175,14 +210,8 @@ bool appendCodePage(Encoding codePage, std::string_view line, std::string& out,
             return appendWithTable(eucJp(mapping), line, out);
         case Encoding::Iso2022Jp:
             return appendIso2022Jp(line, mapping, out);
-        case Encoding::SystemCodePage: {
-            static const iconv_t converter = iconv_open("UTF-8", nl_langinfo(CODESET));
-            if (converter != reinterpret_cast<iconv_t>(-1)) {
-                const std::lock_guard<std::mutex> lock(converterInUse());
-                return appendConverted(converter, line, out);
-            }
-            break;
-        }
+        case Encoding::SystemCodePage:
+            return appendSystemOwnCodePage(line, out);
         case Encoding::Utf8:
         case Encoding::Utf16LE:
         case Encoding::Utf16BE:
