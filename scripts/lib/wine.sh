@@ -3,6 +3,7 @@
 # scripts/bench after scripts/deps.sh; everything it starts is stopped when the sourcing script
 # exits.
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/windows_path.sh"
 
 perimo_wine_session() {
   # Wine takes its ANSI code page from the locale: Japanese, so Shift_JIS files read as such.
@@ -34,7 +35,9 @@ Windows Registry Editor Version 5.00
 "Decorated"="N"
 REG
   } >"$scratch/fonts.reg"
-  wine regedit /S "$(winepath -w "$scratch/fonts.reg" 2>/dev/null)" >/dev/null 2>&1
+  local fonts
+  fonts=$(windows_path "$scratch/fonts.reg")
+  wine regedit /S "$fonts" >/dev/null 2>&1
   wineserver -w
 }
 

@@ -119,6 +119,19 @@ bool check(bool ok, const char* what) {
     return ok;
 }
 
+// Starts the program with the command line; on failure says what it tried and why.
+bool start(const std::wstring& program, std::wstring command, STARTUPINFOW& startup,
+           PROCESS_INFORMATION& process, BOOL inheritHandles = FALSE) {
+    if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, inheritHandles, 0,
+                       nullptr, nullptr, &startup, &process)) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    std::printf("  CreateProcessW(\"%s\", \"%s\") failed: GetLastError() = %lu\n",
+                utf8(program).c_str(), utf8(command).c_str(), static_cast<unsigned long>(error));
+    return false;
+}
+
 // The frames the ticker shows: the text from each character on, then the resting title.
 std::vector<std::wstring> expectedFrames(const std::wstring& text) {
     std::vector<std::wstring> frames;
@@ -178,8 +191,7 @@ Answer ask(const std::wstring& program, const std::wstring& arguments) {
     PROCESS_INFORMATION process = {};
     std::wstring command = L"\"" + program + L"\" " + arguments;
     Answer answer;
-    if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &process)) {
+    if (start(program, command, startup, process, TRUE)) {
         CloseHandle(outWrite);
         CloseHandle(errWrite);
         // Small texts: they fit the pipes, so reading one to its end cannot hold up the other.
@@ -228,8 +240,7 @@ bool checkCommandLineFile(const std::wstring& program, const std::wstring& file)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::wstring command = L"\"" + program + L"\" \"" + file + L"\" other.txt";
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
+    if (!start(program, command, startup, process)) {
         return check(false, "perimo.exe starts with a file");
     }
     HWND main = nullptr;
@@ -263,8 +274,7 @@ int checkFirstTitle(const std::wstring& program, const std::wstring& file,
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::wstring command = L"\"" + program + L"\" \"" + file + L"\"";
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
+    if (!start(program, command, startup, process)) {
         return check(false, "perimo.exe starts with a file") ? 0 : 1;
     }
     HWND main = nullptr;
@@ -277,8 +287,9 @@ int checkFirstTitle(const std::wstring& program, const std::wstring& file,
         },
         20000);
     const std::vector<std::wstring> frames = expectedFrames(text);
-    const bool isFrame = std::find(frames.begin(), frames.begin() + std::min<std::size_t>(3, frames.size()),
-                                   title) != frames.begin() + std::min<std::size_t>(3, frames.size());
+    const bool isFrame =
+        std::find(frames.begin(), frames.begin() + std::min<std::size_t>(3, frames.size()),
+                  title) != frames.begin() + std::min<std::size_t>(3, frames.size());
     std::printf("  first title: %s\n", utf8(title).c_str());
     const bool ok = check(isFrame, "the first title is the file's text");
     if (main) {
@@ -306,8 +317,7 @@ int wmain(int argc, wchar_t** argv) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
-    if (!CreateProcessW(argv[1], command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!start(argv[1], command, startup, process)) {
         return check(false, "perimo.exe starts") ? 0 : 1;
     }
     bool ok = true;

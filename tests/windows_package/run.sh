@@ -16,7 +16,8 @@ fail() {
   echo "windows package: FAILED: $*" >&2
   exit 1
 }
-win() { winepath -w "$1" 2>/dev/null; }
+source scripts/lib/windows_path.sh
+win() { windows_path "$1"; }
 
 upgrade_code='{4C4EDAD1-D154-468B-ADF6-3A30D43CCA14}'
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows-x86_64/CMakeCache.txt)
