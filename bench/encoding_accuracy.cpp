@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/normalised_lines.h"
 #include "text/text_input.h"
 
 namespace {
@@ -136,19 +137,6 @@ struct Row {
     Count icuFiles, icuJapaneseFiles, uchardetFiles, icuLines, icuJapaneseLines, uchardetLines,
         ours;
 };
-
-// The lines of a text as a reader shows them: each ended by LF, whatever ended it in the file.
-std::string normalisedLines(const std::string& bytes) {
-    std::string text;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        end = end == std::string::npos ? bytes.size() : end;
-        text.append(bytes, start, end - start).push_back('\n');
-        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return text;
-}
 
 // What nkf --guess names each file of a folder, by file name.
 std::map<std::string, std::string> nkfGuesses(const fs::path& folder) {

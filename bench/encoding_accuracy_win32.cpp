@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/normalised_lines.h"
 #include "text/text_input.h"
 
 namespace {
@@ -46,19 +47,6 @@ std::string readBack(const fs::path& path) {
     return text;
 }
 
-// As perimo_bench_encodings: each line ended by LF, whatever ended it in the file.
-std::string normalisedLines(const std::string& bytes) {
-    std::string text;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        end = end == std::string::npos ? bytes.size() : end;
-        text.append(bytes, start, end - start).push_back('\n');
-        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return text;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -75,9 +63,10 @@ int wmain(int argc, wchar_t** argv) {
         {"utf-8", "UTF-8"},   {"utf-8-bom", "UTF-8 with BOM"}, {"windows-31j", "Windows-31J"},
         {"euc-jp", "EUC-JP"}, {"iso-2022-jp", "ISO-2022-JP"},  {"damaged", "damaged"},
     };
-    std::printf("Real texts, read back by the Windows build (ANSI code page %u):\n\n"
-                "| set | files read back exactly |\n|---|---:|\n",
-                GetACP());
+    std::printf(
+        "Real texts, read back by the Windows build (ANSI code page %u):\n\n"
+        "| set | files read back exactly |\n|---|---:|\n",
+        GetACP());
     int allRight = 0, all = 0;
     std::vector<std::string> misread;
     for (const auto& [folder, label] : sets) {

@@ -2,9 +2,13 @@
 // size told in advance or not, and a read that fails at the end where a test asks for one.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "text/line_reader.h"
 
@@ -36,3 +40,15 @@ private:
     SourceScript script_;
     std::size_t pos_ = 0;
 };
+
+// Every line the line reader makes of the bytes, handed to it in chunks of the given size.
+inline std::vector<std::string> readLines(const std::string& bytes, std::size_t chunk = 1 << 20) {
+    text::LineReader reader(std::make_unique<ScriptedSource>(bytes, chunk));
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.atEnd()) {
+        EXPECT_TRUE(reader.readLine(line));
+        lines.push_back(line);
+    }
+    return lines;
+}

@@ -19,17 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> readLines(const std::string& bytes, std::size_t chunk = 1 << 20) {
-    text::LineReader reader(std::make_unique<ScriptedSource>(bytes, chunk));
-    std::vector<std::string> lines;
-    std::string line;
-    while (!reader.atEnd()) {
-        EXPECT_TRUE(reader.readLine(line));
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string fixturePath(const std::string& name) {
     return std::string(PERIMO_FIXTURES) + "/" + name;
 }
@@ -146,8 +135,8 @@ TEST_F(JapaneseSystem, TheEncodingsCorpusIsReadAsWritten) {
 // One line of 吾輩は猫である in the five ways a Japanese text file comes: each reads right.
 TEST_F(JapaneseSystem, TheFiveWaysOfAJapaneseFileAreReadAlike) {
     const std::string text = "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。";
-    for (const char* file : {"utf8.txt", "utf8_bom.txt", "euc_jp.txt", "iso_2022_jp.txt",
-                             "windows_31j.txt"}) {
+    for (const char* file :
+         {"utf8.txt", "utf8_bom.txt", "euc_jp.txt", "iso_2022_jp.txt", "windows_31j.txt"}) {
         EXPECT_EQ(joinedText(fixturePath(std::string("neko/") + file)), text) << file;
     }
 }

@@ -18,17 +18,6 @@
 
 namespace {
 
-std::vector<std::string> readLines(const std::string& bytes, std::size_t chunk = 1 << 20) {
-    text::LineReader reader(std::make_unique<ScriptedSource>(bytes, chunk));
-    std::vector<std::string> lines;
-    std::string line;
-    while (!reader.atEnd()) {
-        EXPECT_TRUE(reader.readLine(line));
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string fileBytes(const char* name) {
     std::ifstream in(std::string(PERIMO_FIXTURES) + "/" + name, std::ios::binary);
     std::ostringstream bytes;
