@@ -153,6 +153,9 @@ done
 # same files; made at another source time, each is another file, with other codes. And an
 # unsigned build given the signed packages' signatures makes the signed packages themselves.
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# The source's time as msiinfo and zipinfo show it.
+summary_time=$(LC_ALL=C TZ=UTC0 date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')
+zip_time=$(TZ=UTC0 date -d "@$epoch" '+%Y%m%d.%H%M%S')
 (umask 077 && TZ=JST-9 scripts/package-windows --no-build --out "$scratch/elsewhere" >/dev/null)
 # A day later: zip keeps times to two seconds.
 SOURCE_DATE_EPOCH=$((epoch + 86400)) scripts/package-windows --no-build --out "$scratch/later" \
@@ -164,11 +167,11 @@ for arch in x64 x86; do
   name=perimo-$version-$arch
   summary=$(TZ=UTC0 msiinfo suminfo "$scratch/again/$name.msi")
   for field in Created "Last saved"; do
-    grep -qx "$field: $(TZ=UTC0 date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')" <<<"$summary" ||
+    grep -qx "$field: $summary_time" <<<"$summary" ||
       fail "$name.msi: its $field time is not the source's: $summary"
   done
   times=$(TZ=UTC0 unzip -ZT "$scratch/again/$name.zip" | awk '/^[-d]/ { print $7 }' | sort -u)
-  [ "$times" = "$(TZ=UTC0 date -d "@$epoch" '+%Y%m%d.%H%M%S')" ] ||
+  [ "$times" = "$zip_time" ] ||
     fail "$name.zip: its entries' times are not the source's: $times"
   for file in "$name.msi" "$name.zip"; do
     cmp -s "$scratch/again/$file" "$scratch/elsewhere/$file" ||
