@@ -12,6 +12,8 @@ PERIMO_BUILD_PACKAGES+=(libicu-dev)
 # The Qt backend asks a Wayland compositor when it has taken a title (through Qt's connection,
 # which only Qt's platform interface hands out).
 PERIMO_BUILD_PACKAGES+=(libwayland-dev qt6-base-private-dev)
+# The Debian package: CPack asks dpkg-shlibdeps which packages hold the libraries it links.
+PERIMO_DEBIAN_PACKAGE_PACKAGES=(dpkg-dev)
 # Further packages the tests use.
 PERIMO_TEST_PACKAGES=(libgtest-dev xvfb xauth icewm xdotool x11-utils jq dpkg-dev file appstream
   desktop-file-utils)
@@ -33,8 +35,13 @@ PERIMO_WINDOWS_PACKAGES+=(g++)
 # The Windows packages: MSIs made with wixl and read back with msitools, zips, and Authenticode
 # signatures (a throw-away certificate from openssl in the tests).
 PERIMO_WINDOWS_PACKAGES+=(wixl msitools zip unzip osslsigncode openssl)
+# The MSIs' summary times and codes, set through msitools' library from Python.
+PERIMO_WINDOWS_PACKAGES+=(python3-gi gir1.2-libmsi-1.0)
 # winget's manifests for the MSIs, read back and checked against winget's JSON schemas.
 PERIMO_WINDOWS_PACKAGES+=(python3-yaml python3-jsonschema)
+# Two builds of one commit compared (scripts/check-reproducible): clones of it, and diffoscope's
+# report on whatever differs.
+PERIMO_REPRODUCIBLE_PACKAGES=(git diffoscope)
 # The tests on a Wayland compositor, and the benchmark of what the ticker costs the desktop.
 # Qt's Wayland platform plugin is a package of its own.
 PERIMO_WAYLAND_PACKAGES=(qt6-wayland sway xwayland wtype grim jq xdotool)

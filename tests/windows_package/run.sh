@@ -149,6 +149,47 @@ for arch in x64 x86; do
   echo "ok: perimo-$version-$arch.zip ($(stat -c %s "$zip") bytes)"
 done
 
+# The same commit gives the same packages wherever and whenever they are made. Their times are
+# the source's; made again into another folder, with another umask and time zone, they are the
+# same files; made at another source time, each is another file, with other codes. And an
+# unsigned build given the signed packages' signatures makes the signed packages themselves.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# The source's time as msiinfo and zipinfo show it.
+summary_time=$(LC_ALL=C TZ=UTC0 date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')
+zip_time=$(TZ=UTC0 date -d "@$epoch" '+%Y%m%d.%H%M%S')
+(umask 077 && TZ=JST-9 scripts/package-windows --no-build --out "$scratch/elsewhere" >/dev/null)
+# A day later: zip keeps times to two seconds.
+SOURCE_DATE_EPOCH=$((epoch + 86400)) scripts/package-windows --no-build --out "$scratch/later" \
+  >/dev/null
+scripts/package-windows --no-build --out "$scratch/resigned" --signatures-from "$packages" >/dev/null
+package_code_of() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+product_code_of() { msiinfo export "$1" Property | sed -n 's/^ProductCode\t//p' | tr -d '\r'; }
+for arch in x64 x86; do
+  name=perimo-$version-$arch
+  summary=$(TZ=UTC0 msiinfo suminfo "$scratch/again/$name.msi")
+  for field in Created "Last saved"; do
+    grep -qx "$field: $summary_time" <<<"$summary" ||
+      fail "$name.msi: its $field time is not the source's: $summary"
+  done
+  times=$(TZ=UTC0 unzip -ZT "$scratch/again/$name.zip" | awk '/^[-d]/ { print $7 }' | sort -u)
+  [ "$times" = "$zip_time" ] ||
+    fail "$name.zip: its entries' times are not the source's: $times"
+  for file in "$name.msi" "$name.zip"; do
+    cmp -s "$scratch/again/$file" "$scratch/elsewhere/$file" ||
+      fail "$file made again elsewhere is another file"
+    ! cmp -s "$scratch/again/$file" "$scratch/later/$file" ||
+      fail "$file is the same at another source time"
+    cmp -s "$packages/$file" "$scratch/resigned/$file" ||
+      fail "$file signed with the signed package's signatures is not the signed package"
+  done
+  for code_of in package_code_of product_code_of; do
+    [ "$($code_of "$scratch/again/$name.msi")" != "$($code_of "$scratch/later/$name.msi")" ] ||
+      fail "$name.msi: ${code_of%_of} stays the same at another source time"
+  done
+done
+echo "ok: the packages are made the same again elsewhere, other at another source time, and" \
+  "signed alike from the signed packages' signatures"
+
 # What the prefix holds: its files, and its registry as regedit exports it.
 snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 | LC_ALL=C sort) >"$1.files"
@@ -168,7 +209,6 @@ packed() {
   printf '%s%s%s' "$(rev <<<"${hex:0:8}")" "$(rev <<<"${hex:8:4}")" "$(rev <<<"${hex:12:4}")"
   sed -E 's/(.)(.)/\2\1/g' <<<"${hex:16}"
 }
-product_code_of() { msiinfo export "$1" Property | sed -n 's/^ProductCode\t//p' | tr -d '\r'; }
 # The program answers its version and passes the end-to-end check.
 check_program() {
   local exe=$1 expected=$2
