@@ -3,10 +3,12 @@
 # same titles: Xvfb and icewm at 1600x900, a 2 MB one-line text, the program at Max and a client
 # of a few dozen lines of Xlib (least_x11_titles.c, built here) that sets _NET_WM_NAME and
 # WM_NAME at the same number of titles a second, of the same length, moving the same number of
-# characters each. They take turns of 10 s (the program stopped while the client runs), twice
-# each, so load from elsewhere on the machine falls on both alike. Prints titles a second, the
-# title length, the CPU time of each process in ticks of 1/100 s, the cost of a title and the
-# ratio; then, where sway is installed, the same for the program natively on sway beside a least
+# characters each. They take turns of 10 s (the program stopped while the client runs), three
+# times each, so load from elsewhere on the machine falls on both alike. Prints titles a second,
+# the title length, the CPU time of each process in ticks of 1/100 s, the cost of a title and the
+# ratio of the medians of each side's turns: now and then the X server alone takes several times
+# its usual time for a turn, the program's or the client's alike, and one such turn must not
+# decide (the ratio of all the turns' sums is printed beside it). Then, where sway is installed, the same for the program natively on sway beside a least
 # Wayland client (title_cost_sway.sh).
 #
 #   title_cost.sh PERIMO
@@ -15,6 +17,7 @@ set -euo pipefail
 perimo=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 seconds=${PERIMO_BENCH_SECONDS:-10}
+rounds=${PERIMO_BENCH_ROUNDS:-3}
 source "$here/../scripts/lib/desktop.sh"
 source "$here/../scripts/lib/measuring.sh"
 screen_w=1600
@@ -86,20 +89,30 @@ echo "titles of $length characters at Max, turns of $seconds s; CPU in ticks of 
 printf "%-8s %7s %9s %9s %9s %9s %9s %9s\n" "" titles "itself" "X server" "window m." total \
     "a title" "chars/s"
 program_titles=() program_ticks=() client_titles=() client_ticks=() rates=()
-for round in 1 2; do
+for ((round = 1; round <= rounds; ++round)); do
     program_turn
     client_turn
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 awk -v pt="${program_titles[*]}" -v pk="${program_ticks[*]}" -v ct="${client_titles[*]}" \
-    -v ck="${client_ticks[*]}" -v r="${rates[*]}" -v s="$seconds" 'BEGIN {
+    -v ck="${client_ticks[*]}" -v r="${rates[*]}" -v s="$seconds" '
+function median(v, n,    i, j, t, w) {
+    for (i = 1; i <= n; ++i) w[i] = v[i]
+    for (i = 2; i <= n; ++i) for (j = i; j > 1 && w[j - 1] > w[j]; --j) { t = w[j]; w[j] = w[j - 1]; w[j - 1] = t }
+    return n % 2 ? w[(n + 1) / 2] : (w[n / 2] + w[n / 2 + 1]) / 2
+}
+BEGIN {
     n = split(pt, a, " "); split(pk, b, " "); split(ct, c, " "); split(ck, d, " "); split(r, e, " ")
-    for (i = 1; i <= n; ++i) { P += a[i]; Q += b[i]; C += c[i]; D += d[i]; R += e[i] / n }
+    for (i = 1; i <= n; ++i) {
+        P += a[i]; Q += b[i]; C += c[i]; D += d[i]; R += e[i] / n
+        program[i] = b[i] / a[i]; client[i] = d[i] / c[i]
+    }
     printf "characters a second at Max: %.0f = %.3f of 2000 (target: at least 0.99) %s\n", R,
         R / 2000, (R / 2000 >= 0.99 ? "met" : "MISSED")
     printf "titles a second: program %.1f, least client %.1f\n", P / (n * s), C / (n * s)
-    printf "a title, program + X server + window manager: %.4f ticks; least client: %.4f ticks\n", Q / P, D / C
-    q = (Q / P) / (D / C)
+    printf "a title, program + X server + window manager, all turns: %.4f ticks; least client: %.4f ticks (%.2fx)\n", Q / P, D / C, (Q / P) / (D / C)
+    printf "a title, the median turn: program %.4f ticks, least client %.4f ticks\n", median(program, n), median(client, n)
+    q = median(program, n) / median(client, n)
     printf "the program'\''s titles cost %.2fx the least client'\''s (target: at most 1.0x) %s\n", q,
         (q <= 1 ? "met" : "MISSED")
 }'
