@@ -50,9 +50,9 @@ double median(std::vector<double> values) {
 
 std::wstring widen(const std::string& utf8) {
     std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-        CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-        static_cast<int>(wide.size()))));
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                            static_cast<int>(wide.size()))));
     return wide;
 }
 
@@ -66,10 +66,10 @@ bool writeFile(const std::wstring& path, const std::string& line) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                              nullptr) &&
-                    written == bytes.size();
+    const bool ok =
+        file != INVALID_HANDLE_VALUE &&
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
     CloseHandle(file);
     return ok;
 }
@@ -101,10 +101,9 @@ std::size_t systemConversion(const std::wstring& path, UINT codePage) {
 // The file read as a load reads it: every line, joined; the text, in UTF-8.
 std::string programReading(const std::wstring& path) {
     std::string narrowPath(path.size() * 3, '\0');
-    narrowPath.resize(static_cast<std::size_t>(
-        WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                            narrowPath.data(), static_cast<int>(narrowPath.size()), nullptr,
-                            nullptr)));
+    narrowPath.resize(static_cast<std::size_t>(WideCharToMultiByte(
+        CP_UTF8, 0, path.data(), static_cast<int>(path.size()), narrowPath.data(),
+        static_cast<int>(narrowPath.size()), nullptr, nullptr)));
     const auto input = text::openTextFile(narrowPath);
     std::string text, lines;
     if (!input) {
@@ -117,8 +116,7 @@ std::string programReading(const std::wstring& path) {
     return text;
 }
 
-bool loadRow(const std::wstring& folder, const char* what, const std::string& line,
-             UINT codePage) {
+bool loadRow(const std::wstring& folder, const char* what, const std::string& line, UINT codePage) {
     const std::wstring path = folder + L"\\" + widen(what) + L".txt";
     if (!writeFile(path, line)) {
         std::printf("%s: could not write the file\n", what);
@@ -144,10 +142,11 @@ bool loadRow(const std::wstring& folder, const char* what, const std::string& li
                        text.compare(0, expected.size(), expected) == 0 &&
                        text.compare(text.size() - expected.size(), expected.size(), expected) == 0;
     const double ratio = median(ours) / median(system);
-    std::printf("64 MiB %s (%s, %zu UTF-16 units from Windows): MultiByteToWideChar(%u) %.3f s, "
-                "read %.3f s (medians of %d)\n",
-                what, right ? "read right" : "MISREAD", characters, codePage, median(system),
-                median(ours), kRounds);
+    std::printf(
+        "64 MiB %s (%s, %zu UTF-16 units from Windows): MultiByteToWideChar(%u) %.3f s, "
+        "read %.3f s (medians of %d)\n",
+        what, right ? "read right" : "MISREAD", characters, codePage, median(system), median(ours),
+        kRounds);
     std::printf("%-52s %10.3f x     target %-14s %s\n", "  read time / MultiByteToWideChar time",
                 ratio, "<= 1.0", ratio <= 1.0 ? "met" : "MISSED");
     return right;
@@ -215,9 +214,10 @@ void printDifferences(const char* what, UINT codePage, const text::CodePageTable
             examples += example;
         }
     }
-    std::printf("%s: code page %u against iconv's: %d codes read differently, %d only Windows "
-                "reads, %d only iconv reads\n  (code:Windows/iconv, decimal)%s\n",
-                what, codePage, differ, onlyWindows, onlyIconv, examples.c_str());
+    std::printf(
+        "%s: code page %u against iconv's: %d codes read differently, %d only Windows "
+        "reads, %d only iconv reads\n  (code:Windows/iconv, decimal)%s\n",
+        what, codePage, differ, onlyWindows, onlyIconv, examples.c_str());
 }
 
 void compareTables() {
@@ -276,8 +276,8 @@ int main(int argc, char** argv) {
     }
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"perimo-bench-" +
-                                std::to_wstring(GetCurrentProcessId());
+    const std::wstring folder =
+        std::wstring(temp) + L"perimo-bench-" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(folder.c_str(), nullptr);
     std::printf("ANSI code page %u; inputs 64 MiB each, in a temporary folder\n\n", GetACP());
     bool right = loadRow(folder, "Windows-31J", kWindows31JLine, 932);

@@ -10,13 +10,13 @@ namespace text::code_page_data {
 
 // The tables, in the order they are written.
 enum Table : int {
-    kCp932,     // CodePageTable
-    kEucJpMs,   // CodePageTable
-    kEucJp,     // CodePageTable, on kEucJpMs
+    kCp932,         // CodePageTable
+    kEucJpMs,       // CodePageTable
+    kEucJp,         // CodePageTable, on kEucJpMs
     kPlane1In2004,  // JisX0213Set
-    kPlane1,    // JisX0213Set, on kPlane1In2004
-    kPlane2,    // JisX0213Set
-    kJis0208,   // JisX0213Set, on kPlane1In2004
+    kPlane1,        // JisX0213Set, on kPlane1In2004
+    kPlane2,        // JisX0213Set
+    kJis0208,       // JisX0213Set, on kPlane1In2004
     kTables,
 };
 

@@ -49,7 +49,9 @@ public:
 
     Utf8 single(unsigned char byte) const { return single_[byte]; }
     // The raw entry, kIncomplete included.
-    Utf8 rawPair(unsigned char lead, unsigned char trail) const { return pairs_[lead << 8 | trail]; }
+    Utf8 rawPair(unsigned char lead, unsigned char trail) const {
+        return pairs_[lead << 8 | trail];
+    }
     Utf8 pair(unsigned char lead, unsigned char trail) const {
         const Utf8 c = pairs_[lead << 8 | trail];
         return c == kIncomplete ? kNone : c;

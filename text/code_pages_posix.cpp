@@ -74,18 +74,17 @@ CodePageTable tableFromIconv(const char* codePage, unsigned char threeByteLead) 
             continue;
         }
         for (unsigned trail = 0; trail < 256; ++trail) {
-            table.setPair(
-                static_cast<unsigned char>(lead), static_cast<unsigned char>(trail),
-                convertOne(converter, {ch(lead), ch(trail)}, CodePageTable::kIncomplete));
+            table.setPair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail),
+                          convertOne(converter, {ch(lead), ch(trail)}, CodePageTable::kIncomplete));
         }
     }
     if (threeByteLead != 0) {
         for (unsigned second = 0xA1; second < 0xFF; ++second) {
             for (unsigned third = 0xA1; third < 0xFF; ++third) {
-                table.setTriple(
-                    static_cast<unsigned char>(second), static_cast<unsigned char>(third),
-                    convertOne(converter, {ch(threeByteLead), ch(second), ch(third)},
-                               CodePageTable::kNone));
+                table.setTriple(static_cast<unsigned char>(second),
+                                static_cast<unsigned char>(third),
+                                convertOne(converter, {ch(threeByteLead), ch(second), ch(third)},
+                                           CodePageTable::kNone));
             }
         }
     }

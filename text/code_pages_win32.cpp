@@ -52,7 +52,8 @@ JisX0213Set setOf(int table) {
     const data::TableRuns& runs = data::kTableRuns[table];
     JisX0213Set result = runs.base >= 0 ? setOf(runs.base) : JisX0213Set();
     forEachCode(table, [&](std::uint32_t code, std::uint32_t value) {
-        JisX0213Set::Character& c = result.at(static_cast<int>(code >> 8), static_cast<int>(code & 0xFF));
+        JisX0213Set::Character& c =
+            result.at(static_cast<int>(code >> 8), static_cast<int>(code & 0xFF));
         if (value == data::kNoCharacter) {
             c = {};
         } else if (value & data::kTwoCharacters) {
