@@ -55,10 +55,11 @@ std::size_t designation(std::string_view bytes, Charset& charset) {
         Charset charset;
     };
     static constexpr Escape kEscapes[] = {
-        {"\x1B(B", Charset::Ascii},    {"\x1B(J", Charset::Roman},   {"\x1B(I", Charset::Katakana},
-        {"\x1B$@", Charset::Jis0208},  {"\x1B$B", Charset::Jis0208}, {"\x1B$(B", Charset::Jis0208},
-        {"\x1B$(D", Charset::Jis0212}, {"\x1B$(O", Charset::Plane1}, {"\x1B$(Q", Charset::Plane1In2004},
-        {"\x1B$(P", Charset::Plane2},
+        {"\x1B(B", Charset::Ascii},         {"\x1B(J", Charset::Roman},
+        {"\x1B(I", Charset::Katakana},      {"\x1B$@", Charset::Jis0208},
+        {"\x1B$B", Charset::Jis0208},       {"\x1B$(B", Charset::Jis0208},
+        {"\x1B$(D", Charset::Jis0212},      {"\x1B$(O", Charset::Plane1},
+        {"\x1B$(Q", Charset::Plane1In2004}, {"\x1B$(P", Charset::Plane2},
     };
     for (const Escape& escape : kEscapes) {
         if (bytes.starts_with(escape.bytes)) {

@@ -22,14 +22,16 @@ std::vector<char32_t> pairs;  // two characters each
 Values valuesOf(const CodePageTable& table) {
     Values values(kCodes, kNoCharacter);
     const auto value = [](CodePageTable::Utf8 c) {
-        return c == CodePageTable::kNone         ? kNoCharacter
-               : c == CodePageTable::kIncomplete ? kLeadByte
-                                                 : static_cast<std::uint32_t>(CodePageTable::unpack(c));
+        return c == CodePageTable::kNone ? kNoCharacter
+               : c == CodePageTable::kIncomplete
+                   ? kLeadByte
+                   : static_cast<std::uint32_t>(CodePageTable::unpack(c));
     };
     for (unsigned first = 0; first < 256; ++first) {
         values[first] = value(table.single(static_cast<unsigned char>(first)));
         for (unsigned second = 0; second < 256; ++second) {
-            const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
+            const auto a = static_cast<unsigned char>(first),
+                       b = static_cast<unsigned char>(second);
             values[kPairCode | first << 8 | second] = value(table.rawPair(a, b));
             values[kTripleCode | first << 8 | second] = value(table.triple(a, b));
         }
@@ -70,8 +72,9 @@ int main(int argc, char** argv) {
     const JisX0213Set& jis0208 = systemJis3Set(Jis3Set::Jis0208);
     if (!cp932.usable() || !eucJpMs.usable() || !eucJp.usable() || !plane1In2004.usable ||
         !plane1.usable || !plane2.usable || !jis0208.usable) {
-        std::fprintf(stderr, "make_code_page_data: iconv lacks one of CP932, EUC-JP-MS, EUC-JP "
-                             "and ISO-2022-JP-3\n");
+        std::fprintf(stderr,
+                     "make_code_page_data: iconv lacks one of CP932, EUC-JP-MS, EUC-JP "
+                     "and ISO-2022-JP-3\n");
         std::fclose(stdout);
         std::remove(argv[1]);
         return 1;
@@ -132,9 +135,10 @@ int main(int argc, char** argv) {
         table.runs = static_cast<std::uint32_t>(runs.size()) - table.firstRun;
         tables.push_back(table);
     }
-    std::printf("// Written by make_code_page_data from iconv's tables; not to be edited.\n"
-                "#include \"text/code_page_data.h\"\n\nnamespace text::code_page_data {\n\n"
-                "const TableRuns kTableRuns[kTables] = {\n");
+    std::printf(
+        "// Written by make_code_page_data from iconv's tables; not to be edited.\n"
+        "#include \"text/code_page_data.h\"\n\nnamespace text::code_page_data {\n\n"
+        "const TableRuns kTableRuns[kTables] = {\n");
     for (const TableRuns& table : tables) {
         std::printf("    {%d, %u, %u, 0x%02X},\n", table.base, table.firstRun, table.runs,
                     table.threeByteLead);
