@@ -156,10 +156,11 @@ done
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 # The source's time as msiinfo and zipinfo show it.
 summary_time=$(LC_ALL=C TZ=UTC0 date -d "@$epoch" '+%a %b %e %H:%M:%S %Y')
-zip_time=$(TZ=UTC0 date -d "@$epoch" '+%Y%m%d.%H%M%S')
+# zip keeps times to two seconds: the even second at or before the source's.
+zip_time_of() { TZ=UTC0 date -d "@$(($1 - $1 % 2))" '+%Y%m%d.%H%M%S'; }
 (umask 077 && TZ=JST-9 scripts/package-windows --no-build --out "$scratch/elsewhere" >/dev/null)
-# A day later: zip keeps times to two seconds.
-SOURCE_DATE_EPOCH=$((epoch + 86400)) scripts/package-windows --no-build --out "$scratch/later" \
+# A day and a second later: a time of the other parity.
+SOURCE_DATE_EPOCH=$((epoch + 86401)) scripts/package-windows --no-build --out "$scratch/later" \
   >/dev/null
 scripts/package-windows --no-build --out "$scratch/resigned" --signatures-from "$packages" >/dev/null
 package_code_of() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
@@ -171,9 +172,12 @@ for arch in x64 x86; do
     grep -qx "$field: $summary_time" <<<"$summary" ||
       fail "$name.msi: its $field time is not the source's: $summary"
   done
-  times=$(TZ=UTC0 unzip -ZT "$scratch/again/$name.zip" | awk '/^[-d]/ { print $7 }' | sort -u)
-  [ "$times" = "$zip_time" ] ||
-    fail "$name.zip: its entries' times are not the source's: $times"
+  for made in again:$epoch later:$((epoch + 86401)); do
+    times=$(TZ=UTC0 unzip -ZT "$scratch/${made%:*}/$name.zip" | awk '/^[-d]/ { print $7 }' |
+      sort -u)
+    [ "$times" = "$(zip_time_of "${made#*:}")" ] ||
+      fail "$name.zip made at ${made#*:}: its entries' times are not the source's: $times"
+  done
   for file in "$name.msi" "$name.zip"; do
     cmp -s "$scratch/again/$file" "$scratch/elsewhere/$file" ||
       fail "$file made again elsewhere is another file"
