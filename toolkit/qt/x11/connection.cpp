@@ -33,6 +33,19 @@ std::uint32_t x11Atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+std::optional<std::vector<std::uint32_t>> x11Values(xcb_connection_t* connection,
+                                                    std::uint32_t window, std::uint32_t property,
+                                                    std::uint32_t type, std::uint32_t count) {
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr));
+    if (!reply || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < int(count * sizeof(std::uint32_t))) {
+        return std::nullopt;
+    }
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(values, values + count);
+}
+
 bool atomListHolds(const xcb_get_property_reply_t* reply, std::uint32_t wanted) {
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
         return false;

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,20 +36,15 @@ bool hasProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 
 // The name the running window manager gives itself (EWMH), or "" when it gives none.
 std::string windowManagerName(xcb_connection_t* connection) {
-    const ReplyPtr<xcb_get_property_reply_t> check(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, x11Root(connection),
-                         x11Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
-    if (!check || check->type != XCB_ATOM_WINDOW ||
-        xcb_get_property_value_length(check.get()) != 4) {
+    const auto check =
+        x11Values(connection, x11Root(connection), x11Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                  XCB_ATOM_WINDOW, 1);
+    if (!check) {
         return {};
     }
-    xcb_window_t wm;
-    std::memcpy(&wm, xcb_get_property_value(check.get()), sizeof wm);
     const ReplyPtr<xcb_get_property_reply_t> name(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, wm, x11Atom(connection, "_NET_WM_NAME"),
+        xcb_get_property(connection, 0, check->front(), x11Atom(connection, "_NET_WM_NAME"),
                          x11Atom(connection, "UTF8_STRING"), 0, 64),
         nullptr));
     if (!name || name->format != 8) {
@@ -142,14 +136,9 @@ std::optional<QMargins> statedFrame(QWidget* window) {
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
-    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
-        xcb_get_property_value_length(reply.get()) == 16) {
-        std::uint32_t side[4];  // left, right, top, bottom
-        std::memcpy(side, xcb_get_property_value(reply.get()), sizeof side);
-        return QMargins(int(side[0]), int(side[2]), int(side[1]), int(side[3]));
+    // left, right, top, bottom
+    if (const auto side = x11Values(connection, id, extents, XCB_ATOM_CARDINAL, 4)) {
+        return QMargins(int((*side)[0]), int((*side)[2]), int((*side)[1]), int((*side)[3]));
     }
     // The window manager marks each window it manages with WM_STATE.
     if (hasProperty(connection, id, x11Atom(connection, "WM_STATE"))) {

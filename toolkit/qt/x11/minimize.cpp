@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "toolkit/qt/x11/connection.h"
@@ -31,14 +31,11 @@ const QString kAllowedName = QStringLiteral("minimize allowed");
 // it says nothing (no window manager).
 std::optional<bool> iconic(xcb_connection_t* connection, xcb_window_t window) {
     const xcb_atom_t state = x11Atom(connection, "WM_STATE");
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, state, state, 0, 2), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+    const auto value = x11Values(connection, window, state, state, 1);
+    if (!value) {
         return std::nullopt;
     }
-    std::uint32_t value;
-    std::memcpy(&value, xcb_get_property_value(reply.get()), sizeof value);
-    return value == kIconicState;
+    return value->front() == kIconicState;
 }
 
 void writeHints(xcb_connection_t* connection, xcb_window_t window, const MotifHints& hints) {
@@ -114,13 +111,12 @@ private:
 // The window's Motif hints as Qt wrote them; nothing where it wrote none.
 std::optional<MotifHints> motifHints(xcb_connection_t* connection, xcb_window_t window) {
     const xcb_atom_t property = x11Atom(connection, "_MOTIF_WM_HINTS");
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, property, 0, 5), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 20) {
+    const auto values = x11Values(connection, window, property, property, MotifHints().size());
+    if (!values) {
         return std::nullopt;
     }
-    MotifHints hints;
-    std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
+    MotifHints hints{};
+    std::copy(values->begin(), values->end(), hints.begin());
     return hints;
 }
 
